@@ -1,0 +1,159 @@
+// CPfxEditDoc: the edited text as a line table over a text arena, its file formats and options.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "editor/document/text_types.h"
+#include "platform/document.h"
+
+namespace platform {
+class CArchive;
+class CFile;
+class FileMapping;
+}  // namespace platform
+
+class CPfxEditViewBase;
+class EditInfo;
+
+class CPfxEditDoc : public platform::CDocument {
+    PFX_DECLARE_DYNCREATE(CPfxEditDoc)
+public:
+    CPfxEditDoc();
+    ~CPfxEditDoc() override;
+
+    // ---- Framework overrides -------------------------------------------------------------
+    void Serialize(platform::CArchive& archive) override;
+    // A cleared flag makes the current undo position the saved one.
+    void SetModifiedFlag(bool modified = true) override;
+    void OnChangedViewList() override;
+    // Frees rows, text blocks and undo history; the table stays empty until the next load or
+    // OnContentReady. Encoding, line-end style and wrap mode are kept.
+    void DeleteContents() override;
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const std::string& path) override;
+    bool OnSaveDocument(const std::string& path) override;
+
+    // Hook for refusals, failures and progress; the base does nothing and returns 0.
+    virtual int OnNotice(int code, int value);
+    // Guarantees one row, resets wrapping and turns the four display options on. Returns 1.
+    virtual int OnContentReady(const char* path);
+
+    // ---- Notices ---------------------------------------------------------------------------
+    // Forwards to OnNotice, dropping progress while suspended or for texts under 64 KiB.
+    int ReportNotice(int code, int value);
+
+    // ---- Row and line queries (out-of-range arguments are answered, never trusted) -------
+    bool IsValidLine(int line) const { return line >= 0 && line < lineCount; }
+    bool IsValidPos(TextPos logical) const;
+    int ClampLine(int line) const;
+    int ClampOffset(int line, int offset) const;
+    int ClampRow(int row) const;
+    int ClampRowOffset(int row, int offset) const;
+    int LineLength(int line) const;  // -1 for an invalid line
+    int HeadRowOf(int row) const;
+    int NextHeadRow(int row) const;      // -1 when none follows
+    int PreviousHeadRow(int row) const;  // -1 when none precedes
+    int RowsOfLine(int row) const;
+    EditInfo* FirstViewEditInfo() const;
+
+    // ---- Conversions -----------------------------------------------------------------------
+    // A line outside [0, lineCount) gives (0, 0).
+    TextPos LogicalToRow(TextPos logical) const;
+    TextPos RowToLogical(TextPos row) const;
+    TextPos RowToHead(TextPos row) const;
+    // An offset within the whole logical line of head row `head.line`, on the row showing it;
+    // an offset at a wrap point stays at the end of the earlier row.
+    TextPos HeadToRow(TextPos head) const;
+    TextPos NormalizeLogical(TextPos logical) const;
+    // Absolute character index counting each line break as one; -1 or beyond-end offsets
+    // give 0.
+    int PosToIndex(TextPos row) const;
+    // An index beyond the end gives the end of the last row.
+    TextPos IndexToPos(int index) const;
+
+    // ---- Text transfer ---------------------------------------------------------------------
+    int MeasureText(TextPos start, TextPos end, int style) const;
+    // Copies at most `size` bytes; a line break that does not fit whole is left out.
+    int CopyText(TextPos start, TextPos end, char* buffer, int size, int style) const;
+    static const char* LineEndBytes(int style);
+    static int LineEndLength(int style);
+
+    // ---- Storage primitives ------------------------------------------------------------------
+    void AppendRow(int index, const char* text, int length, uint32_t flags);
+    void OpenRows(int index, int n);
+    void RemoveRows(int index, int n);
+    void InitBlankRows(int first, int n);
+    void ResizeLine(int headRow, int newLength);
+    // Replaces rows first .. first+oldCount-1 by newCount prepared rows; `pos` enters as an
+    // offset from the text of new row pos.line and leaves as the new row showing that byte.
+    void ReplaceRows(const LineRecord* newRows, int first, int oldCount, int newCount,
+                     TextPos& pos);
+    void RenumberLines(int fromRow, int firstNumber);
+    struct Allocation {
+        char* bytes;
+        TextBlock* block;
+    };
+    Allocation ArenaAllocate(int n);
+    void ArenaRelease(TextBlock* block, int n);
+    void FreeAllRows();
+
+    // ---- Loading and saving -----------------------------------------------------------------
+    // Builds the line table from ANSI bytes into an empty table and chooses the line-end style.
+    void LoadText(const char* text, int64_t length);
+    void SaveAnsi(platform::CArchive& archive);
+    void SaveUtf8(platform::CArchive& archive);
+    void SaveUtf16LE(platform::CArchive& archive);
+    void SaveUtf16BE(platform::CArchive& archive);
+
+    // ---- Fields (names are part of the component's contract) ------------------------------
+    int32_t hostWindowId = 0;
+    int32_t hostUnitId = 0;
+    int32_t ShowRuler = 0;
+    int32_t ShowLineNumbers = 1;
+    int32_t ShowWhitespace = 1;
+    int32_t ShowLineBreaks = 1;
+    int32_t ReadOnly = 0;
+    int32_t suspendCompaction = 0;
+    int32_t suspendProgress = 0;
+    int32_t lexValidRow = -1;
+    int32_t lexValidRowBefore = -1;
+    int32_t wrapMode = 0;
+    int32_t wrapColumn = 0;
+    int32_t lineEndWidth = 2;
+    int32_t lineEndStyle = kLineEndCrLf;
+    int32_t encoding = kEncodingAnsi;
+    int32_t bookmarkCount = 0;
+    int32_t lineCount = 1;
+    int64_t textLength = 0;  // 64-bit: a file may exceed 2 GiB of text
+    int32_t marginWidth = 0;
+    int32_t rulerHeight = 0;
+    CPfxEditViewBase* firstView = nullptr;
+    CPfxEditViewBase* secondView = nullptr;
+    int32_t rowCount = 0;
+    int32_t spareRows = 0;
+    LineRecord* rows = nullptr;
+    TextBlock* textBlocks = nullptr;
+
+    // Arena block sizes are multiples of this; a tiny value in tests forces the rare paths.
+    int arenaBlockUnit = 65520;
+
+private:
+    void LoadFromFile(platform::CFile& file);
+    void LoadUtf8(platform::FileMapping& source);
+    void LoadUtf16BE(platform::FileMapping& source);
+    void LoadUtf16LE(platform::FileMapping& source);
+    void FailDecoding(int converterResult);
+    void MapScratch(platform::FileMapping& mapping, int64_t size);
+    // Converts every line to UTF-16 once to find the longest; 0 with notice 261 on failure.
+    int LongestLineInUnits();
+    template <typename WriteUnits>
+    void SaveConverted(platform::CArchive& archive, const char* signature, int signatureLength,
+                       WriteUnits writeUnits);
+    void CompactBlock(TextBlock* block);
+    void FreeBlock(TextBlock* block);
+    void LinkAtHead(TextBlock* block);
+    size_t RowTableBytes(int rowsWithSpare) const;
+    void ReallocateRowTable(int capacity);
+};

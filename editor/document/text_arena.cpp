@@ -1,0 +1,86 @@
+// The text arena: line bytes in large blocks, handed out at the end, reclaimed by compaction.
+#include <cstdlib>
+#include <cstring>
+
+#include "editor/document/pfx_edit_doc.h"
+#include "platform/file_mapping.h"
+
+namespace {
+
+TextBlock* NewBlock(int n, int unit) {
+    const size_t header = sizeof(TextBlock);
+    const size_t units = (header + static_cast<size_t>(n) + unit - 1) / unit;
+    const size_t size = units * unit;
+    // Blocks are filled right after they are made, so their pages are made present at once.
+    auto* block = static_cast<TextBlock*>(platform::PopulatedAllocate(size));
+    block->capacity = static_cast<uint32_t>(size - header);
+    block->free = block->capacity;
+    block->released = 0;
+    block->releaseLimit = block->capacity / 10;
+    block->nextFree = block->Bytes();
+    block->nextBlock = nullptr;
+    block->prevBlock = nullptr;
+    return block;
+}
+
+}  // namespace
+
+CPfxEditDoc::Allocation CPfxEditDoc::ArenaAllocate(int n) {
+    TextBlock* block = textBlocks;
+    while (block != nullptr && block->free < static_cast<uint32_t>(n)) block = block->nextBlock;
+    if (block == nullptr) {
+        block = NewBlock(n, arenaBlockUnit);
+        LinkAtHead(block);
+    }
+    char* bytes = block->nextFree;
+    block->nextFree += n;
+    block->free -= static_cast<uint32_t>(n);
+    return Allocation{bytes, block};
+}
+
+void CPfxEditDoc::ArenaRelease(TextBlock* block, int n) {
+    block->released += static_cast<uint32_t>(n);
+    const bool empty = static_cast<int64_t>(block->capacity) - block->free - block->released <= 0;
+    if (empty) {
+        FreeBlock(block);
+    } else if (block->released >= block->releaseLimit && suspendCompaction == 0) {
+        CompactBlock(block);
+    }
+}
+
+// Moves every line still living in `block` to a fresh block, fixing the pointers of the
+// line's continuation rows, then frees the old block.
+void CPfxEditDoc::CompactBlock(TextBlock* block) {
+    // Always a new block: the block being compacted may itself have room for its live bytes.
+    TextBlock* fresh = NewBlock(static_cast<int>(block->LiveBytes()), arenaBlockUnit);
+    LinkAtHead(fresh);
+    for (int r = 0; r < rowCount; ++r) {
+        LineRecord& head = rows[r];
+        if (head.block != block) continue;
+        const int length = head.lineLengthOrBack;
+        std::memcpy(fresh->nextFree, head.text, static_cast<size_t>(length));
+        head.text = fresh->nextFree;
+        head.block = fresh;
+        fresh->nextFree += length;
+        fresh->free -= static_cast<uint32_t>(length);
+        char* next = head.text + head.rowLength;
+        for (int c = r; (rows[c].flags & kRowLineBreak) == 0 && c + 1 < rowCount; ++c) {
+            rows[c + 1].text = next;
+            next += rows[c + 1].rowLength;
+        }
+    }
+    FreeBlock(block);
+}
+
+void CPfxEditDoc::LinkAtHead(TextBlock* block) {
+    block->nextBlock = textBlocks;
+    if (textBlocks != nullptr) textBlocks->prevBlock = block;
+    textBlocks = block;
+}
+
+void CPfxEditDoc::FreeBlock(TextBlock* block) {
+    if (block->prevBlock != nullptr) block->prevBlock->nextBlock = block->nextBlock;
+    if (block->nextBlock != nullptr) block->nextBlock->prevBlock = block->prevBlock;
+    if (textBlocks == block) textBlocks = block->nextBlock;
+    platform::PopulatedFree(block, block->capacity + sizeof(TextBlock));
+}

@@ -1,0 +1,158 @@
+// POSIX implementation of the framework file classes.
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "platform/exceptions.h"
+
+namespace platform {
+
+CFile::~CFile() { CFile::Close(); }
+
+bool CFile::Open(const std::string& path, int mode) {
+    Close();
+    int flags = O_CLOEXEC;
+    if ((mode & modeWrite) != 0) {
+        flags |= ((mode & modeRead) != 0) ? O_RDWR : O_WRONLY;
+        if ((mode & modeCreate) != 0) flags |= O_CREAT | O_TRUNC;
+    } else {
+        flags |= O_RDONLY;
+    }
+    m_fd = ::open(path.c_str(), flags, 0666);
+    if (m_fd < 0) {
+        m_lastError = errno;
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(m_fd);
+        m_fd = -1;
+        m_lastError = EISDIR;
+        return false;
+    }
+    m_path = path;
+    m_lastError = 0;
+    return true;
+}
+
+void CFile::Write(const void* data, size_t length) {
+    const char* bytes = static_cast<const char*>(data);
+    while (length > 0) {
+        ssize_t written = ::write(m_fd, bytes, length);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            m_lastError = errno;
+            throw CFileException(errno, m_path);
+        }
+        bytes += written;
+        length -= static_cast<size_t>(written);
+    }
+}
+
+size_t CFile::Read(void* data, size_t length) {
+    for (;;) {
+        ssize_t got = ::read(m_fd, data, length);
+        if (got >= 0) return static_cast<size_t>(got);
+        if (errno != EINTR) {
+            m_lastError = errno;
+            throw CFileException(errno, m_path);
+        }
+    }
+}
+
+void CFile::Flush() {}
+
+uint64_t CFile::GetLength() const {
+    struct stat st {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return 0;
+    return static_cast<uint64_t>(st.st_size);
+}
+
+void CFile::Close() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
+CAtomicFile::~CAtomicFile() { Discard(); }
+
+bool CAtomicFile::Open(const std::string& targetPath, int mode) {
+    Discard();
+    m_targetPath = targetPath;
+    m_committed = false;
+    // The temporary name carries a random part so two saves never collide.
+    std::random_device entropy;
+    char suffix[32];
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(entropy()));
+        std::string temp = targetPath + suffix;
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            // Keep the permissions of the file being replaced.
+            struct stat st {};
+            if (::stat(targetPath.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+            m_fd = fd;
+            m_path = temp;
+            m_lastError = 0;
+            return true;
+        }
+        if (errno != EEXIST) {
+            m_lastError = errno;
+            return false;
+        }
+    }
+    m_lastError = EEXIST;
+    return false;
+}
+
+void CAtomicFile::Commit() {
+    if (m_fd < 0) throw CFileException(EBADF, m_targetPath);
+    if (::fsync(m_fd) != 0) {
+        m_lastError = errno;
+        throw CFileException(errno, m_targetPath);
+    }
+    if (::close(m_fd) != 0) {
+        m_fd = -1;
+        m_lastError = errno;
+        throw CFileException(errno, m_targetPath);
+    }
+    m_fd = -1;
+    if (::rename(m_path.c_str(), m_targetPath.c_str()) != 0) {
+        m_lastError = errno;
+        throw CFileException(errno, m_targetPath);
+    }
+    m_committed = true;
+}
+
+void CAtomicFile::Close() { Discard(); }
+
+void CAtomicFile::Discard() {
+    CFile::Close();
+    if (!m_committed && !m_path.empty()) ::unlink(m_path.c_str());
+    m_path.clear();
+}
+
+void CMemFile::Write(const void* data, size_t length) {
+    const char* bytes = static_cast<const char*>(data);
+    m_bytes.insert(m_bytes.end(), bytes, bytes + length);
+}
+
+size_t CMemFile::Read(void* data, size_t length) {
+    size_t n = std::min(length, m_bytes.size() - m_readPos);
+    std::memcpy(data, m_bytes.data() + m_readPos, n);
+    m_readPos += n;
+    return n;
+}
+
+CFileException::CFileException(int osError, std::string path)
+    : m_osError(osError), m_message(path + ": " + std::strerror(osError)) {}
+
+void ThrowMemoryException() { throw CMemoryException(); }
+
+}  // namespace platform

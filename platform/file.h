@@ -1,0 +1,77 @@
+// Framework file classes: a file on disk, an atomically replaced file, and a file in memory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class CFile {
+public:
+    enum OpenMode { modeRead = 1, modeWrite = 2, modeCreate = 4 };
+
+    CFile() = default;
+    virtual ~CFile();
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+
+    // Opens a file; false (with the OS error in LastError()) when it cannot be opened.
+    [[nodiscard]] virtual bool Open(const std::string& path, int mode);
+    // Writes all bytes or throws CFileException.
+    virtual void Write(const void* data, size_t length);
+    // Reads up to length bytes; returns the number read (0 at the end).
+    virtual size_t Read(void* data, size_t length);
+    // Pushes written bytes to the device; throws CFileException on failure.
+    virtual void Flush();
+    virtual uint64_t GetLength() const;
+    virtual void Close();
+
+    bool IsOpen() const { return m_fd >= 0; }
+    int Handle() const { return m_fd; }
+    const std::string& GetFilePath() const { return m_path; }
+    int LastError() const { return m_lastError; }
+
+protected:
+    int m_fd = -1;
+    std::string m_path;
+    int m_lastError = 0;
+};
+
+// A file written beside its target under a temporary name and renamed over the target by
+// Commit(), so the target is either the old file or the complete new one. Without a
+// successful Commit the temporary file is removed and the target is left untouched.
+class CAtomicFile : public CFile {
+public:
+    ~CAtomicFile() override;
+    // Creates the temporary file in the target's directory; only modeWrite is meaningful.
+    [[nodiscard]] bool Open(const std::string& targetPath, int mode) override;
+    // Flushes, syncs and renames over the target; throws CFileException on failure.
+    void Commit();
+    void Close() override;
+
+private:
+    void Discard();
+    std::string m_targetPath;
+    bool m_committed = false;
+};
+
+// A growable in-memory file (used to collect a text as one block).
+class CMemFile : public CFile {
+public:
+    bool Open(const std::string&, int) override { return true; }
+    void Write(const void* data, size_t length) override;
+    size_t Read(void* data, size_t length) override;
+    void Flush() override {}
+    uint64_t GetLength() const override { return m_bytes.size(); }
+    void Close() override {}
+
+    const std::vector<char>& Bytes() const { return m_bytes; }
+    std::vector<char> Detach() { return std::move(m_bytes); }
+
+private:
+    std::vector<char> m_bytes;
+    size_t m_readPos = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Fails when a folder includes a header from a layer it must not depend on.
+# Direction: app -> component -> view -> document; every layer -> platform;
+# platform/qt and platform/headless -> platform only; only platform/qt and app include Qt.
+set -u
+root=${1:-.}
+cd "$root" || exit 2
+status=0
+
+check() {  # folder, forbidden include pattern, reason
+    local folder=$1 pattern=$2 reason=$3
+    [ -d "$folder" ] || return 0
+    local hits
+    hits=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($pattern)" "$folder" \
+        --include='*.h' --include='*.cpp' 2>/dev/null)
+    if [ -n "$hits" ]; then
+        echo "layering: $folder must not include $reason:"
+        echo "$hits"
+        status=1
+    fi
+}
+
+qt='Q[A-Za-z]+|Qt[A-Za-z]*/'
+check platform "editor/|app/|platform/qt/|platform/headless/|$qt" "editor, app, Qt or platform implementations"
+check platform/headless "editor/|app/|platform/qt/|$qt" "editor, app or Qt"
+check platform/qt "editor/|app/|platform/headless/" "editor, app or headless"
+check editor/document "editor/view/|editor/component/|app/|platform/qt/|platform/headless/|$qt" "view, component, app, Qt or platform implementations"
+check editor/view "editor/component/|app/|platform/qt/|platform/headless/|$qt" "component, app, Qt or platform implementations"
+check editor/component "app/|platform/qt/|platform/headless/|$qt" "app, Qt or platform implementations"
+exit $status
