@@ -5,13 +5,15 @@
 #include <vector>
 
 #include "platform/runtime_class.h"
+#include "platform/window.h"
 
 namespace platform {
 
 class CArchive;
 class CDocument;
 
-class CView : public CObject {
+// A view is a window showing a document.
+class CView : public CWnd {
     PFX_DECLARE_DYNAMIC(CView)
 public:
     ~CView() override;

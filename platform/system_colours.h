@@ -3,10 +3,12 @@
 
 #include <cstdint>
 
+#include "platform/geometry.h"
+
 namespace platform {
 
 // A colour as 0x00BBGGRR: red in the low byte, blue in the third byte, the top byte 0.
-using COLORREF = uint32_t;
+// COLORREF comes from geometry.h.
 
 enum class SystemColourRole {
     WindowText,

@@ -7,12 +7,12 @@ root=${1:-.}
 cd "$root" || exit 2
 status=0
 
-check() {  # folder, forbidden include pattern, reason
+check() {  # folder, forbidden include pattern, reason; subfolders are checked on their own
     local folder=$1 pattern=$2 reason=$3
     [ -d "$folder" ] || return 0
     local hits
-    hits=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($pattern)" "$folder" \
-        --include='*.h' --include='*.cpp' 2>/dev/null)
+    hits=$(find "$folder" -maxdepth 1 -name '*.h' -o -maxdepth 1 -name '*.cpp' | sort |
+        xargs -r grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($pattern)" 2>/dev/null)
     if [ -n "$hits" ]; then
         echo "layering: $folder must not include $reason:"
         echo "$hits"
@@ -22,7 +22,9 @@ check() {  # folder, forbidden include pattern, reason
 
 qt='Q[A-Za-z]+|Qt[A-Za-z]*/'
 check platform "editor/|app/|platform/qt/|platform/headless/|$qt" "editor, app, Qt or platform implementations"
+# platform/headless/editor is the test editor: it wires a view to the headless window.
 check platform/headless "editor/|app/|platform/qt/|$qt" "editor, app or Qt"
+check platform/headless/editor "editor/component/|app/|platform/qt/|$qt" "component, app or Qt"
 check platform/qt "editor/|app/|platform/headless/" "editor, app or headless"
 check editor/document "editor/view/|editor/component/|app/|platform/qt/|platform/headless/|$qt" "view, component, app, Qt or platform implementations"
 check editor/view "editor/component/|app/|platform/qt/|platform/headless/|$qt" "component, app, Qt or platform implementations"

@@ -13,7 +13,10 @@ CPfxEditDoc::CPfxEditDoc() = default;
 
 CPfxEditDoc::~CPfxEditDoc() { DeleteContents(); }
 
-void CPfxEditDoc::SetModifiedFlag(bool modified) { CDocument::SetModifiedFlag(modified); }
+void CPfxEditDoc::SetModifiedFlag(bool modified) {
+    if (!modified) savedPosition = undoPosition;
+    CDocument::SetModifiedFlag(modified);
+}
 
 void CPfxEditDoc::OnChangedViewList() {
     firstView = nullptr;
@@ -33,6 +36,7 @@ void CPfxEditDoc::OnChangedViewList() {
 
 void CPfxEditDoc::DeleteContents() {
     FreeAllRows();
+    FreeUndoHistory();
     bookmarkCount = 0;
     textLength = 0;
     lineCount = 1;

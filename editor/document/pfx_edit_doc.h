@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "editor/document/editor_events.h"
 #include "editor/document/text_types.h"
 #include "platform/document.h"
 
@@ -16,6 +18,47 @@ class FileMapping;
 
 class CPfxEditViewBase;
 class EditInfo;
+class EditorEventSink;
+
+// One change in the undo history; positions are logical. Line breaks in `text` are CR LF.
+struct UndoRecord {
+    uint16_t flags;  // kUndoGroupStart | kUndoGroupMember | kUndoInsertion | kUndoDeletion
+    uint16_t kind;   // undo kind of the group that made it, 0 outside groups
+    int32_t startOffset;
+    int32_t startLine;
+    int32_t endOffset;
+    int32_t endLine;
+    int32_t textLength;
+    char* text;
+    TextBlock* textBlock;
+};
+
+enum : uint16_t {
+    kUndoGroupStart = 0x1,
+    kUndoGroupMember = 0x2,
+    kUndoInsertion = 0x4,
+    kUndoDeletion = 0x8,
+};
+
+// Undo kinds: the command that made an undo group.
+enum UndoKind : uint16_t {
+    kUndoTyping = 1,
+    kUndoDelete = 2,
+    kUndoInsertAt = 3,
+    kUndoPaste = 5,
+    kUndoReplaceOne = 6,
+    kUndoReplaceAll = 7,
+    kUndoDragCopy = 8,
+    kUndoDragMove = 9,
+    kUndoUpperCase = 10,
+    kUndoLowerCase = 11,
+    kUndoSwapCase = 12,
+    kUndoCapitalise = 13,
+    kUndoSpacesToTabs = 14,
+    kUndoSpacesToTabsLeading = 15,
+    kUndoTabsToSpaces = 16,
+    kUndoTrimTrailing = 17,
+};
 
 class CPfxEditDoc : public platform::CDocument {
     PFX_DECLARE_DYNCREATE(CPfxEditDoc)
@@ -99,6 +142,36 @@ public:
     void ArenaRelease(TextBlock* block, int n);
     void FreeAllRows();
 
+    // ---- Editing primitives -------------------------------------------------------------------
+    // Inserts at row position pos (only CR LF breaks a line); pos becomes the row position after
+    // the text. With a view: change notice and caret; without: neither.
+    void InsertText(TextPos& pos, const char* text, int length, CPfxEditViewBase* view);
+    // Deletes between two row positions (start before end); start becomes the deletion point.
+    void DeleteText(TextPos& start, TextPos end, CPfxEditViewBase* view);
+    // Adds delta to textLength, raises TextChanged and sets the modified flag.
+    void NoteChange(int64_t delta);
+    // Lays out `count` consecutive logical lines starting at head row `first` as rows.
+    void WrapLines(int first, int count, std::vector<LineRecord>& out);
+    // Raises an event through the sink; true when the handler returned a result.
+    bool RaiseEvent(const EditorEvent& event, int* result);
+
+    // ---- Undo history -------------------------------------------------------------------------
+    void BeginUndoGroup(uint16_t kind);
+    void EndUndoGroup();
+    // start: head-row position before the insertion; end: row position after it.
+    void RecordInsertion(TextPos start, TextPos end);
+    // Row positions before the deletion; saves the text between them.
+    void RecordDeletion(TextPos start, TextPos end);
+    UndoRecord* LastRecord();
+    UndoRecord* NextRecord();
+    uint16_t LastKind() const;
+    // Applies one record; returns the row position where the change ended.
+    TextPos ApplyRecordRemove(UndoRecord& record);
+    TextPos ApplyRecordInsert(UndoRecord& record);
+    // Moves the undo position after applying; clears the modified flag at the saved position.
+    void StepUndoPosition(int delta);
+    void FreeUndoHistory();
+
     // ---- Loading and saving -----------------------------------------------------------------
     // Builds the line table from ANSI bytes into an empty table and chooses the line-end style.
     void LoadText(const char* text, int64_t length);
@@ -136,8 +209,25 @@ public:
     LineRecord* rows = nullptr;
     TextBlock* textBlocks = nullptr;
 
-    // Arena block sizes are multiples of this; a tiny value in tests forces the rare paths.
+    // Undo history.
+    int32_t recordCount = 0;
+    int32_t spareRecords = 0;
+    int32_t growStep = 2048;
+    int32_t recordLimit = 16384;
+    int32_t undoPosition = 0;
+    int32_t savedPosition = 0;
+    uint16_t currentKind = 0;
+    uint8_t groupDepth = 0;
+    int32_t groupStartPending = 0;
+    UndoRecord* records = nullptr;
+    TextBlock* undoBlocks = nullptr;
+
+    // Where component events go; null: nowhere (tests, or before the component connects).
+    EditorEventSink* eventSink = nullptr;
+
+    // Arena block sizes are multiples of these; tiny values in tests force the rare paths.
     int arenaBlockUnit = 65520;
+    int undoBlockUnit = 32768;
 
 private:
     void LoadFromFile(platform::CFile& file);
@@ -154,6 +244,17 @@ private:
     void CompactBlock(TextBlock* block);
     void FreeBlock(TextBlock* block);
     void LinkAtHead(TextBlock* block);
+    UndoRecord& NewRecord(uint16_t typeBit);
+    void DropOldestHalf();
+    void ResizeRecordText(UndoRecord& record, int n);
+    void ReleaseRecordText(UndoRecord& record);
+    char* UndoAllocate(int n, TextBlock** block);
+    void UndoRelease(TextBlock* block, int n);
+    void CompactUndoBlock(TextBlock* block);
+    void FreeUndoBlock(TextBlock* block);
+    void InsertSingleLine(TextPos head, const char* text, int length, TextPos& end);
+    void InsertLines(TextPos head, const char* text, int length, int lines, TextPos& end);
+    int ReplaceLineRows(int headRow, int oldRows, int lines, TextPos& pos);
     size_t RowTableBytes(int rowsWithSpare) const;
     void ReallocateRowTable(int capacity);
 };

@@ -1,6 +1,9 @@
 // What the document needs from its editing views: the view layer derives CPfxEditView from it.
 #pragma once
 
+#include <vector>
+
+#include "editor/document/text_types.h"
 #include "platform/document.h"
 
 class EditInfo;
@@ -10,4 +13,11 @@ class CPfxEditViewBase : public platform::CView {
 public:
     // The language definition the view edits with (never null once the view exists).
     virtual EditInfo* GetEditInfo() const = 0;
+    // Change notice: repaint or lay out rows after an edit; passed on to the other view.
+    virtual void UpdateViews(int hint, int firstRow, int lastRow) = 0;
+    // After an edit made through this view: the caret goes to `pos` (rows) and into sight.
+    virtual void MoveCaretAfterEdit(TextPos pos) = 0;
+    // Lays out one logical line (its head record, with the line's break flag) as rows for
+    // the current wrap mode, appending them to `out`. With wrapping off: the head alone.
+    virtual void WrapLine(const LineRecord& head, std::vector<LineRecord>& out) = 0;
 };

@@ -1,0 +1,204 @@
+// The two editing primitives every change goes through: InsertText and DeleteText.
+#include <cstring>
+
+#include "editor/document/editor_events.h"
+#include "editor/document/pfx_edit_doc.h"
+#include "editor/document/pfx_edit_view_base.h"
+
+namespace {
+
+struct Segment {
+    const char* bytes;
+    int length;
+};
+
+// Splits at CR LF pairs only: a lone CR or LF is an ordinary byte of its line.
+std::vector<Segment> SplitAtCrLf(const char* text, int length) {
+    std::vector<Segment> segments;
+    int start = 0;
+    for (int i = 0; i + 1 < length; ++i) {
+        if (text[i] == '\r' && text[i + 1] == '\n') {
+            segments.push_back({text + start, i - start});
+            start = i + 2;
+            ++i;
+        }
+    }
+    segments.push_back({text + start, length - start});
+    return segments;
+}
+
+void PutBytes(char* target, const char* bytes, int length) {
+    if (length > 0) std::memcpy(target, bytes, static_cast<size_t>(length));
+}
+
+}  // namespace
+
+void CPfxEditDoc::WrapLines(int first, int count, std::vector<LineRecord>& out) {
+    int row = first;
+    for (int i = 0; i < count && row < rowCount; ++i) {
+        const int n = RowsOfLine(row);
+        LineRecord head = rows[row];
+        // Every line but the table's last ends with a break; ReplaceRows clears the last one.
+        head.flags = (head.flags & ~kRowContinuation) | kRowLineBreak;
+        head.rowLength = head.lineLengthOrBack;
+        head.wrapIndent = 0;
+        if (wrapMode != 0 && firstView != nullptr) {
+            firstView->WrapLine(head, out);
+        } else {
+            out.push_back(head);
+        }
+        row += n;
+    }
+}
+
+// Replaces `oldRows` rows from headRow with the layout of the `lines` logical lines that now
+// start there; pos enters as (offset, index of a line among them) and leaves in rows.
+// Returns the number of rows the lines took.
+int CPfxEditDoc::ReplaceLineRows(int headRow, int oldRows, int lines, TextPos& pos) {
+    std::vector<LineRecord> laidOut;
+    int wantedLineStart = 0;
+    int row = headRow;
+    for (int i = 0; i < lines; ++i) {
+        if (i == pos.line) wantedLineStart = static_cast<int>(laidOut.size());
+        WrapLines(row, 1, laidOut);
+        row += RowsOfLine(row);
+    }
+    TextPos local{pos.offset, wantedLineStart};
+    const int newCount = static_cast<int>(laidOut.size());
+    ReplaceRows(laidOut.data(), headRow, oldRows, newCount, local);
+    pos = local;
+    return newCount;
+}
+
+void CPfxEditDoc::InsertSingleLine(TextPos head, const char* text, int length, TextPos& end) {
+    const int h = head.line;
+    const int e = head.offset;
+    const int oldLength = rows[h].lineLengthOrBack;
+    ResizeLine(h, oldLength + length);
+    char* bytes = rows[h].text;
+    std::memmove(bytes + e + length, bytes + e, static_cast<size_t>(oldLength - e));
+    PutBytes(bytes + e, text, length);
+    end = TextPos{e + length, 0};
+}
+
+void CPfxEditDoc::InsertLines(TextPos head, const char* text, int length, int lines,
+                              TextPos& end) {
+    const std::vector<Segment> parts = SplitAtCrLf(text, length);
+    const int h = head.line;
+    const int e = head.offset;
+    const uint32_t oldFlags = rows[h].flags;
+    OpenRows(h, lines);
+    InitBlankRows(h, lines);
+    const int old = h + lines;  // the old line now follows the blank rows
+    const int oldLength = rows[old].lineLengthOrBack;
+
+    ResizeLine(h, e + parts[0].length);
+    PutBytes(rows[h].text, rows[old].text, e);
+    PutBytes(rows[h].text + e, parts[0].bytes, parts[0].length);
+    for (int i = 1; i + 1 < lines; ++i) {
+        ResizeLine(h + i, parts[i].length);
+        PutBytes(rows[h + i].text, parts[i].bytes, parts[i].length);
+    }
+    const int last = h + lines - 1;
+    const Segment& tail = parts[lines - 1];
+    ResizeLine(last, tail.length + oldLength - e);
+    PutBytes(rows[last].text, tail.bytes, tail.length);
+    PutBytes(rows[last].text + tail.length, rows[old].text + e, oldLength - e);
+    ResizeLine(old, 0);
+    // A bookmark and the lexical state stay with the first line.
+    rows[h].flags = (oldFlags & ~kRowContinuation) | kRowLineBreak;
+    end = TextPos{tail.length, lines - 1};
+}
+
+void CPfxEditDoc::InsertText(TextPos& pos, const char* text, int length, CPfxEditViewBase* view) {
+    if (text == nullptr || length <= 0) return;
+    int breaks = 0;
+    for (int i = 0; i + 1 < length; ++i) {
+        if (text[i] == '\r' && text[i + 1] == '\n') {
+            ++breaks;
+            ++i;
+        }
+    }
+    const TextPos head = RowToHead(pos);
+    const int h = head.line;
+    const int oldRows = RowsOfLine(h);
+    const int oldNumber = rows[h].lineNumber;
+    TextPos end;
+    int newRows;
+    if (breaks == 0) {
+        InsertSingleLine(head, text, length, end);
+        newRows = ReplaceLineRows(h, oldRows, 1, end);
+    } else {
+        InsertLines(head, text, length, breaks + 1, end);
+        newRows = ReplaceLineRows(h, breaks + 1 + oldRows, breaks + 1, end);
+        RenumberLines(h, oldNumber);
+    }
+    if (view != nullptr) {
+        if (breaks == 0 && newRows == oldRows) {
+            view->UpdateViews(kHintRowsInPlace, h, h + newRows - 1);
+        } else {
+            view->UpdateViews(kHintRowsFrom, h, -1);
+        }
+        view->MoveCaretAfterEdit(end);
+    }
+    NoteChange(length - static_cast<int64_t>(breaks) * (2 - lineEndWidth));
+    pos = end;
+}
+
+void CPfxEditDoc::DeleteText(TextPos& start, TextPos end, CPfxEditViewBase* view) {
+    const TextPos first = RowToHead(start);
+    const TextPos last = RowToHead(end);
+    const int h1 = first.line;
+    const int e1 = first.offset;
+    const int e2 = last.offset;
+    const int oldRows = RowsOfLine(h1);
+    int64_t removed;
+    TextPos point{e1, 0};
+    int newRows;
+    const bool sameLine = first.line == last.line;
+    if (sameLine) {
+        const int length = rows[h1].lineLengthOrBack;
+        char* bytes = rows[h1].text;
+        if (e2 > e1) std::memmove(bytes + e1, bytes + e2, static_cast<size_t>(length - e2));
+        ResizeLine(h1, length - (e2 - e1));
+        removed = e2 - e1;
+        newRows = ReplaceLineRows(h1, oldRows, 1, point);
+    } else {
+        const int h2 = last.line;
+        const int oldNumber = rows[h1].lineNumber;
+        const int firstLength = rows[h1].lineLengthOrBack;
+        const int lastLength = rows[h2].lineLengthOrBack;
+        ResizeLine(h1, e1 + lastLength - e2);
+        PutBytes(rows[h1].text + e1, rows[h2].text + e2, lastLength - e2);
+        int64_t sum = firstLength;
+        for (int r = NextHeadRow(h1); r >= 0 && r <= h2; r = NextHeadRow(r)) {
+            sum += rows[r].lineLengthOrBack + lineEndWidth;
+            ResizeLine(r, 0);
+        }
+        const int lastRow = h2 + RowsOfLine(h2) - 1;
+        newRows = ReplaceLineRows(h1, lastRow - h1 + 1, 1, point);
+        RenumberLines(h1, oldNumber);
+        removed = sum - rows[h1].lineLengthOrBack;
+    }
+    if (view != nullptr) {
+        if (sameLine && newRows == oldRows) {
+            view->UpdateViews(kHintRowsInPlace, h1, h1 + newRows - 1);
+        } else {
+            view->UpdateViews(kHintRowsFrom, h1, -1);
+        }
+        view->MoveCaretAfterEdit(point);
+    }
+    NoteChange(-removed);
+    start = point;
+}
+
+void CPfxEditDoc::NoteChange(int64_t delta) {
+    textLength += delta;
+    RaiseEvent(EditorEvent{kEventTextChanged, {}, 0}, nullptr);
+    SetModifiedFlag(true);
+}
+
+bool CPfxEditDoc::RaiseEvent(const EditorEvent& event, int* result) {
+    if (eventSink == nullptr) return false;
+    return eventSink->RaiseEvent(hostWindowId, hostUnitId, event, result);
+}

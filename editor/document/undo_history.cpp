@@ -1,0 +1,255 @@
+// The undo history: records grouped per command, folding of typed characters, the undo arena.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "editor/document/pfx_edit_doc.h"
+#include "platform/exceptions.h"
+
+// ---- Undo arena: blocks of 32 KiB multiples holding record texts ------------------------------
+
+char* CPfxEditDoc::UndoAllocate(int n, TextBlock** owner) {
+    TextBlock* block = undoBlocks;
+    while (block != nullptr && block->free < static_cast<uint32_t>(n)) block = block->nextBlock;
+    if (block == nullptr) {
+        const size_t header = sizeof(TextBlock);
+        const size_t unit = static_cast<size_t>(undoBlockUnit);
+        const size_t size = (header + static_cast<size_t>(n) + unit - 1) / unit * unit;
+        block = static_cast<TextBlock*>(std::malloc(size));
+        if (block == nullptr) platform::ThrowMemoryException();
+        block->capacity = static_cast<uint32_t>(size - header);
+        block->free = block->capacity;
+        block->released = 0;
+        block->releaseLimit = block->capacity / 10;
+        block->nextFree = block->Bytes();
+        block->prevBlock = nullptr;
+        block->nextBlock = undoBlocks;
+        if (undoBlocks != nullptr) undoBlocks->prevBlock = block;
+        undoBlocks = block;
+    }
+    char* bytes = block->nextFree;
+    block->nextFree += n;
+    block->free -= static_cast<uint32_t>(n);
+    *owner = block;
+    return bytes;
+}
+
+void CPfxEditDoc::FreeUndoBlock(TextBlock* block) {
+    if (block->prevBlock != nullptr) block->prevBlock->nextBlock = block->nextBlock;
+    if (block->nextBlock != nullptr) block->nextBlock->prevBlock = block->prevBlock;
+    if (undoBlocks == block) undoBlocks = block->nextBlock;
+    std::free(block);
+}
+
+void CPfxEditDoc::UndoRelease(TextBlock* block, int n) {
+    block->released += static_cast<uint32_t>(n);
+    if (static_cast<int64_t>(block->capacity) - block->free - block->released <= 0) {
+        FreeUndoBlock(block);
+    } else if (block->released >= block->releaseLimit && suspendCompaction == 0) {
+        CompactUndoBlock(block);
+    }
+}
+
+// Moves the texts still living in `block` to other storage and frees the block.
+void CPfxEditDoc::CompactUndoBlock(TextBlock* block) {
+    // Unlink first so the texts cannot be placed back into the block being emptied.
+    if (block->prevBlock != nullptr) block->prevBlock->nextBlock = block->nextBlock;
+    if (block->nextBlock != nullptr) block->nextBlock->prevBlock = block->prevBlock;
+    if (undoBlocks == block) undoBlocks = block->nextBlock;
+    for (int i = 0; i < recordCount; ++i) {
+        UndoRecord& record = records[i];
+        if (record.textBlock != block || record.textLength == 0) continue;
+        TextBlock* owner;
+        char* moved = UndoAllocate(record.textLength, &owner);
+        std::memcpy(moved, record.text, static_cast<size_t>(record.textLength));
+        record.text = moved;
+        record.textBlock = owner;
+    }
+    std::free(block);
+}
+
+void CPfxEditDoc::ReleaseRecordText(UndoRecord& record) {
+    if (record.textLength > 0 && record.textBlock != nullptr) {
+        UndoRelease(record.textBlock, record.textLength);
+    }
+    record.text = nullptr;
+    record.textBlock = nullptr;
+    record.textLength = 0;
+}
+
+void CPfxEditDoc::ResizeRecordText(UndoRecord& record, int n) {
+    const int old = record.textLength;
+    if (record.text == nullptr || old == 0) {
+        record.text = nullptr;
+        record.textBlock = nullptr;
+        record.textLength = 0;
+        if (n > 0) record.text = UndoAllocate(n, &record.textBlock);
+        record.textLength = n;
+        return;
+    }
+    if (n == 0) return ReleaseRecordText(record);
+    TextBlock* block = record.textBlock;
+    const bool endsBlock = record.text + old == block->nextFree;
+    if (endsBlock && static_cast<int64_t>(block->free) + old >= n) {
+        block->free += static_cast<uint32_t>(old - n);
+        block->nextFree -= old - n;
+        record.textLength = n;
+        return;
+    }
+    TextBlock* owner;
+    char* bytes = UndoAllocate(n, &owner);
+    std::memcpy(bytes, record.text, static_cast<size_t>(std::min(old, n)));
+    record.text = bytes;
+    record.textBlock = owner;
+    record.textLength = n;
+    UndoRelease(block, old);
+}
+
+// ---- Records --------------------------------------------------------------------------------
+
+void CPfxEditDoc::FreeUndoHistory() {
+    while (undoBlocks != nullptr) FreeUndoBlock(undoBlocks);
+    std::free(records);
+    records = nullptr;
+    recordCount = spareRecords = 0;
+    undoPosition = savedPosition = 0;
+    currentKind = 0;
+    groupDepth = 0;
+    groupStartPending = 0;
+}
+
+void CPfxEditDoc::BeginUndoGroup(uint16_t kind) {
+    if (groupDepth == 0) {
+        groupStartPending = 1;
+        currentKind = kind;
+    }
+    ++groupDepth;
+}
+
+void CPfxEditDoc::EndUndoGroup() {
+    if (groupDepth == 1) {
+        groupStartPending = 0;
+        currentKind = 0;
+    }
+    if (groupDepth > 0) --groupDepth;
+}
+
+void CPfxEditDoc::DropOldestHalf() {
+    const int h = recordCount / 2;
+    for (int i = 0; i < h; ++i) ReleaseRecordText(records[i]);
+    records[h].flags |= kUndoGroupStart;
+    std::memmove(records, records + h, static_cast<size_t>(recordCount - h) * sizeof(UndoRecord));
+    recordCount -= h;
+    undoPosition -= h;
+    spareRecords += h;
+    // A negative saved position can no longer be reached: the file's text is gone from history.
+    savedPosition -= h;
+}
+
+UndoRecord& CPfxEditDoc::NewRecord(uint16_t typeBit) {
+    // Drop the redo tail. When it held the saved position, that text cannot come back
+    // through the history any more, so the saved position becomes unreachable.
+    for (int i = undoPosition; i < recordCount; ++i) ReleaseRecordText(records[i]);
+    spareRecords += recordCount - undoPosition;
+    recordCount = undoPosition;
+    if (savedPosition > undoPosition) savedPosition = -1;
+
+    if (spareRecords == 0) {
+        if (recordCount < recordLimit) {
+            const int grow = std::min(growStep, recordLimit - recordCount);
+            auto* grown = static_cast<UndoRecord*>(std::realloc(
+                records, static_cast<size_t>(recordCount + grow) * sizeof(UndoRecord)));
+            if (grown == nullptr) platform::ThrowMemoryException();
+            records = grown;
+            spareRecords = grow;
+        } else {
+            DropOldestHalf();
+        }
+    }
+    UndoRecord& record = records[undoPosition];
+    ++recordCount;
+    ++undoPosition;
+    --spareRecords;
+    record = UndoRecord{0, 0, -1, -1, -1, -1, 0, nullptr, nullptr};
+    record.flags = typeBit;
+    if (groupDepth > 0) record.flags |= kUndoGroupMember;
+    if (groupStartPending != 0) {
+        record.flags |= kUndoGroupStart;
+        groupStartPending = 0;
+    }
+    record.kind = currentKind;
+    return record;
+}
+
+void CPfxEditDoc::RecordInsertion(TextPos start, TextPos end) {
+    const TextPos from = RowToLogical(start);
+    const TextPos to = RowToLogical(end);
+    UndoRecord* last = LastRecord();
+    // Typed characters on one line fold into the previous typing record, unless that record
+    // ends at the saved position: folding there would let Redo reach "unmodified" with a
+    // longer text than the file's.
+    const bool fold = currentKind == kUndoTyping && from.line == to.line && last != nullptr &&
+                      last->kind == kUndoTyping && (last->flags & kUndoInsertion) != 0 &&
+                      last->startLine == from.line && last->endLine == from.line &&
+                      last->endOffset == from.offset && undoPosition != savedPosition;
+    if (fold) {
+        last->endOffset = to.offset;
+        return;
+    }
+    UndoRecord& record = NewRecord(kUndoInsertion);
+    record.startOffset = from.offset;
+    record.startLine = from.line;
+    record.endOffset = to.offset;
+    record.endLine = to.line;
+}
+
+void CPfxEditDoc::RecordDeletion(TextPos start, TextPos end) {
+    UndoRecord& record = NewRecord(kUndoDeletion);
+    const int length = MeasureText(start, end, kLineEndCrLf);
+    // ResizeRecordText may move record storage but never the record array.
+    ResizeRecordText(record, length);
+    if (length > 0) CopyText(start, end, record.text, length, kLineEndCrLf);
+    const TextPos from = RowToLogical(start);
+    const TextPos to = RowToLogical(end);
+    record.startOffset = from.offset;
+    record.startLine = from.line;
+    record.endOffset = to.offset;
+    record.endLine = to.line;
+}
+
+UndoRecord* CPfxEditDoc::LastRecord() {
+    return undoPosition > 0 ? &records[undoPosition - 1] : nullptr;
+}
+
+UndoRecord* CPfxEditDoc::NextRecord() {
+    return undoPosition < recordCount ? &records[undoPosition] : nullptr;
+}
+
+uint16_t CPfxEditDoc::LastKind() const {
+    return undoPosition > 0 ? records[undoPosition - 1].kind : 0;
+}
+
+TextPos CPfxEditDoc::ApplyRecordRemove(UndoRecord& record) {
+    TextPos start = LogicalToRow(TextPos{record.startOffset, record.startLine});
+    const TextPos end = LogicalToRow(TextPos{record.endOffset, record.endLine});
+    const int length = MeasureText(start, end, kLineEndCrLf);
+    ResizeRecordText(record, length);
+    if (length > 0) CopyText(start, end, record.text, length, kLineEndCrLf);
+    DeleteText(start, end, nullptr);
+    return start;
+}
+
+TextPos CPfxEditDoc::ApplyRecordInsert(UndoRecord& record) {
+    TextPos pos = LogicalToRow(TextPos{record.startOffset, record.startLine});
+    InsertText(pos, record.text, record.textLength, nullptr);
+    const TextPos end = RowToLogical(pos);
+    record.endOffset = end.offset;
+    record.endLine = end.line;
+    ReleaseRecordText(record);
+    return pos;
+}
+
+void CPfxEditDoc::StepUndoPosition(int delta) {
+    undoPosition += delta;
+    if (undoPosition == savedPosition) SetModifiedFlag(false);
+}

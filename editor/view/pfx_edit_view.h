@@ -1,0 +1,176 @@
+// CPfxEditView: the editing view of a CPfxEditDoc: geometry, caret, selection and commands.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/document/pfx_edit_doc.h"
+#include "editor/document/pfx_edit_view_base.h"
+#include "editor/view/view_globals.h"
+#include "platform/geometry.h"
+#include "platform/surface.h"
+
+class EditInfo;
+
+class CPfxEditView : public CPfxEditViewBase {
+    PFX_DECLARE_DYNCREATE(CPfxEditView)
+public:
+    CPfxEditView();
+    ~CPfxEditView() override;
+
+    CPfxEditDoc* GetDoc() const { return m_pDoc; }
+    // The document's other view of this class, or null.
+    CPfxEditView* OtherView() const;
+
+    // ---- Window handlers ---------------------------------------------------------------------
+    int OnCreate() override;
+    virtual void OnInitialUpdate();
+    void OnSize(unsigned type, int cx, int cy) override;
+    void OnSetFocus() override;
+    void OnKillFocus() override;
+
+    // ---- CPfxEditViewBase ------------------------------------------------------------------------
+    EditInfo* GetEditInfo() const override { return m_pEditInfo; }
+    void UpdateViews(int hint, int firstRow, int lastRow) override;
+    void MoveCaretAfterEdit(TextPos pos) override;
+    void WrapLine(const LineRecord& head, std::vector<LineRecord>& out) override;
+    void SetEditInfo(EditInfo* info);
+
+    // ---- Geometry -----------------------------------------------------------------------------
+    void Layout();
+    int ClientToTextX(int x) const;
+    int ClientToTextY(int y) const;
+    int TextToClientX(int x) const;
+    int TextToClientY(int y) const;
+    int RowTop(int row) const;
+    int RowAtY(int y) const;
+    // Text x of a position; moves an offset inside a double-byte character behind it.
+    int XOfPosition(TextPos& pos) const;
+    // Nearest offset to text x in the row; *xOut receives that offset's x.
+    int OffsetAtX(int row, int x, int* xOut = nullptr) const;
+    int HitTestArea(platform::Point point) const;
+    // Column reached after the bytes [start, end) beginning at startColumn.
+    int VisualColumn(const char* start, const char* end, int startColumn) const;
+    // Pixel extent of a run of bytes with the view's font.
+    int MeasureBytes(const char* bytes, int length) const;
+
+    // ---- Caret -----------------------------------------------------------------------------------
+    void UpdateCaret(int x, bool recomputeColumn, bool resetGoal);
+    void PlaceCaret(int x, int y);
+    void CreateViewCaret();
+    void DestroyViewCaret();
+    void ClampCaret();
+    void MoveCaret(int offset, int row);
+    TextPos CaretPos() const { return TextPos{m_nCaretOffset, m_nCaretRow}; }
+    TextPos GetCaretPosition(bool visual) const;
+
+    // ---- Selection -------------------------------------------------------------------------------
+    bool HasSelection() const { return m_nSelFirstRow >= 0; }
+    TextPos SelectionAnchor() const;
+    void SetSelection(TextPos anchor);
+    void ClearSelection();
+    void ColumnSelect(platform::Rect rect);
+    void SelectWord(int offset, int row);
+    void SelectLine(int row);
+    void CollapseSelection(int key);
+    int SelectRange(int startLine, int startColumn, int endLine, int endColumn);
+    int GetSelectionRange(TextPos& start, TextPos& end) const;
+    bool IsPointInSelection(platform::Point point) const;
+
+    // ---- Scrolling -------------------------------------------------------------------------------
+    int ScrollRows(int code);
+    int ScrollColumns(int code);
+    void UpdateScrollBar(int bar);
+    void SetScrollPosition(int bar, int position);
+    bool EnsureVisible(int row, int x);
+    void EnsureCaretVisible();
+    void EnsureVisibleOrRepaint(int row, int x, int a, int b);
+
+    // ---- Repainting ------------------------------------------------------------------------------
+    void InvalidateRows(int a, int b);
+    void InvalidateSelectionChange(int oldFirst, int oldLast);
+    void InvalidateAll();
+    // Everything from row a's top to the bottom of the window.
+    void InvalidateFrom(int a);
+
+    // ---- Editing primitives and commands ---------------------------------------------------------
+    void InsertWithUndo(TextPos& pos, const char* text, int length, bool updateView);
+    void DeleteWithUndo(TextPos& start, TextPos end, bool updateView);
+    void ReplaceWithUndo(TextPos& start, TextPos end, const char* text, int length,
+                         bool updateView);
+    TextPos SnapToChar(TextPos pos) const;
+    void TypeText(const char* text, int length);
+    void InsertTab();
+    void ToggleOverwrite() { m_bOverwrite = m_bOverwrite ? 0 : 1; }
+    void NewLine();
+    void Backspace(bool byWord);
+    void DeleteForward(bool byWord);
+    int DeleteSelectedText();
+    int InsertTextAt(int line, int offset, const char* text, int length);
+    int DeleteRange(int startLine, int startOffset, int endLine, int endOffset);
+    int Undo();
+    int Redo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+
+    // ---- Fields ------------------------------------------------------------------------------------
+    int32_t m_hostWindowId = 0;
+    int32_t m_hostUnitId = 0;
+    CPfxEditDoc* m_pDoc = nullptr;
+    EditInfo* m_pEditInfo = nullptr;
+    void* m_pPrintContext = nullptr;
+    int32_t m_bOverwrite = 0;
+    int32_t m_bMouseSelecting = 0;
+    int32_t m_bColumnDragging = 0;
+    int32_t m_bDragSource = 0;
+    int32_t m_bDroppedOnSelf = 0;
+    int32_t m_bRewrapPending = 0;
+    int32_t m_nSelMode = 0;
+    int32_t m_nSelLength = 0;
+    int32_t m_nSelFirstRow = -1;
+    int32_t m_nSelLastRow = -1;
+    platform::Rect m_rcWordAnchor{};
+    int32_t m_nFirstColumn = 0;
+    int32_t m_nTopRow = 0;
+    int32_t m_nCaretOffset = 0;
+    int32_t m_nCaretRow = 0;
+    int32_t m_nCaretColumn = 0;
+    platform::Point m_ptCaret{};
+    int32_t m_nGoalX = 0;
+    int32_t m_nVisibleRows = 0;
+    platform::Rect m_rcClient{};
+    platform::Rect m_rcRuler{};
+    platform::Rect m_rcText{};
+    platform::Rect m_rcNumberBar{};
+    platform::Rect m_rcColumnDrag{};
+
+protected:
+    // Raises a component event with the view's host ids; true when the handler gave a result.
+    bool FireEvent(const EditorEvent& event, int* result = nullptr);
+    // Undo groups closed on every way out of a command.
+    class UndoGroup {
+    public:
+        UndoGroup(CPfxEditDoc& doc, uint16_t kind) : m_doc(doc) { m_doc.BeginUndoGroup(kind); }
+        ~UndoGroup() { m_doc.EndUndoGroup(); }
+        UndoGroup(const UndoGroup&) = delete;
+        UndoGroup& operator=(const UndoGroup&) = delete;
+
+    private:
+        CPfxEditDoc& m_doc;
+    };
+    // Refuses an edit of a read-only document with notice 1.
+    bool RefuseIfReadOnly();
+
+private:
+    platform::DrawSurface& MeasuringSurface() const;
+    void ResetFields();
+    void StoreStreamSelection(TextPos anchor, TextPos caret);
+    TextPos DocumentEnd() const;
+    int ApplyHistory(bool undo);
+    int NumberBarRight() const { return m_rcNumberBar.right; }
+
+    mutable std::unique_ptr<platform::DrawSurface> m_measuring;
+    mutable platform::LogFont m_measuringFont{};
+};

@@ -1,0 +1,214 @@
+// Caret placement, scrolling and the scroll bars.
+#include <algorithm>
+
+#include "editor/view/pfx_edit_view.h"
+#include "platform/window.h"
+
+using platform::SB_HORZ;
+using platform::SB_VERT;
+
+void CPfxEditView::UpdateCaret(int x, bool recomputeColumn, bool resetGoal) {
+    m_ptCaret = platform::Point{x, RowTop(m_nCaretRow)};
+    if (resetGoal) m_nGoalX = x;
+    if (recomputeColumn && m_pDoc != nullptr && m_nCaretRow < m_pDoc->rowCount) {
+        const LineRecord& row = m_pDoc->rows[m_nCaretRow];
+        const char* text = row.text;
+        m_nCaretColumn = text == nullptr ? row.wrapIndent
+                                         : VisualColumn(text, text + m_nCaretOffset, row.wrapIndent);
+        m_nCaretColumn -= row.wrapIndent;
+    }
+    if (m_pWindow != nullptr && m_pWindow->HasFocus()) PlaceCaret(m_ptCaret.x, m_ptCaret.y);
+}
+
+void CPfxEditView::PlaceCaret(int x, int y) {
+    const FontMetrics& m = EditorFontMetrics();
+    platform::Point client{TextToClientX(x), TextToClientY(y) + m.LineSpacing / 2};
+    if (!m_rcText.Contains(client)) client = platform::Point{-m.CaretWidth, -m.CharHeight};
+    m_pWindow->SetCaretPos(client);
+    m_pWindow->SetImeCursorRect(
+        platform::Rect{client.x, client.y, client.x + m.CaretWidth, client.y + m.CharHeight});
+    FireEvent(EditorEvent{kEventCaretMoved, {}, 0});
+}
+
+void CPfxEditView::CreateViewCaret() {
+    if (m_pWindow == nullptr) return;
+    const FontMetrics& m = EditorFontMetrics();
+    m_pWindow->CreateCaret(m.CaretWidth, m.CharHeight);
+    m_pWindow->ShowCaret();
+}
+
+void CPfxEditView::DestroyViewCaret() {
+    if (m_pWindow == nullptr) return;
+    m_pWindow->HideCaret();
+    m_pWindow->DestroyCaret();
+}
+
+void CPfxEditView::ClampCaret() {
+    const int last = std::max(m_pDoc->rowCount - 1, 0);
+    m_nCaretRow = std::clamp(m_nCaretRow, 0, last);
+    m_nCaretOffset = m_pDoc->ClampRowOffset(m_nCaretRow, m_nCaretOffset);
+    m_nTopRow = std::clamp(m_nTopRow, 0, last);
+}
+
+void CPfxEditView::MoveCaret(int offset, int row) {
+    const int oldRow = m_nCaretRow;
+    m_nCaretRow = row;
+    m_nCaretOffset = offset;
+    TextPos caret = CaretPos();
+    const int x = XOfPosition(caret);
+    m_nCaretOffset = caret.offset;
+    if (oldRow != row) InvalidateRows(oldRow, oldRow);
+    EnsureVisible(row, x);
+    InvalidateRows(row, row);
+    UpdateCaret(x, true, true);
+}
+
+TextPos CPfxEditView::GetCaretPosition(bool visual) const {
+    if (!visual) return m_pDoc->RowToLogical(CaretPos());
+    if (m_pDoc->wrapMode == 0) return TextPos{m_nCaretColumn, m_nCaretRow};
+    return TextPos{m_nCaretColumn, m_pDoc->RowToLogical(CaretPos()).line};
+}
+
+int CPfxEditView::ScrollRows(int code) {
+    const int last = std::max(m_pDoc->rowCount - 1, 0);
+    const int page = m_pWindow != nullptr ? m_pWindow->GetScrollInfo(SB_VERT).page : m_nVisibleRows;
+    int top = m_nTopRow;
+    switch (code) {
+        case platform::SB_LINEUP: top -= 1; break;
+        case platform::SB_LINEDOWN: top += 1; break;
+        case platform::SB_PAGEUP: top -= page; break;
+        case platform::SB_PAGEDOWN: top += page; break;
+        case platform::SB_THUMBPOSITION:
+        case platform::SB_THUMBTRACK:
+            top = m_pWindow != nullptr ? m_pWindow->GetScrollInfo(SB_VERT).pos : top;
+            break;
+        case platform::SB_TOP: top = 0; break;
+        case platform::SB_BOTTOM: top = last; break;
+        default: break;
+    }
+    top = std::clamp(top, 0, last);
+    if (top != m_nTopRow && m_pWindow != nullptr) {
+        const platform::Rect area{m_rcClient.left, m_rcRuler.bottom, m_rcClient.right, m_rcText.bottom};
+        m_pWindow->ScrollWindow(0, (m_nTopRow - top) * EditorFontMetrics().LineHeight, area);
+        SetScrollPosition(SB_VERT, top);
+    }
+    return top;
+}
+
+int CPfxEditView::ScrollColumns(int code) {
+    const int page = m_pWindow != nullptr ? m_pWindow->GetScrollInfo(SB_HORZ).page : 0;
+    int first = m_nFirstColumn;
+    switch (code) {
+        case platform::SB_LINEUP: first -= 1; break;
+        case platform::SB_LINEDOWN: first += 1; break;
+        case platform::SB_PAGEUP: first -= page; break;
+        case platform::SB_PAGEDOWN: first += page; break;
+        case platform::SB_THUMBPOSITION:
+        case platform::SB_THUMBTRACK:
+            first = m_pWindow != nullptr ? m_pWindow->GetScrollInfo(SB_HORZ).pos : first;
+            break;
+        case platform::SB_TOP: first = 0; break;
+        default: break;
+    }
+    first = std::max(first, 0);
+    if (first != m_nFirstColumn && m_pWindow != nullptr) {
+        const platform::Rect area{m_rcText.left, m_rcRuler.top, m_rcText.right, m_rcText.bottom};
+        m_pWindow->ScrollWindow((m_nFirstColumn - first) * EditorFontMetrics().AveCharWidth, 0, area);
+        SetScrollPosition(SB_HORZ, first);
+    }
+    return first;
+}
+
+void CPfxEditView::UpdateScrollBar(int bar) {
+    if (m_pWindow == nullptr || m_pDoc == nullptr) return;
+    platform::ScrollInfo info = m_pWindow->GetScrollInfo(bar);
+    if (bar == SB_VERT) {
+        info.min = 0;
+        info.max = m_pDoc->rowCount;
+        info.page = std::max(0, m_nVisibleRows - 1);
+        info.pos = m_nTopRow;
+    } else {
+        info.min = 0;
+        info.max = 8192;
+        info.page = m_rcText.Width() / std::max(1, EditorFontMetrics().AveCharWidth);
+        info.pos = m_nFirstColumn;
+        m_pWindow->ShowScrollBar(SB_HORZ, m_pDoc->wrapMode != 1);
+    }
+    info.page = std::clamp(info.page, 0, info.max - info.min + 1);
+    m_pWindow->SetScrollInfo(bar, info);
+}
+
+void CPfxEditView::SetScrollPosition(int bar, int position) {
+    if (m_pWindow == nullptr) return;
+    platform::ScrollInfo info = m_pWindow->GetScrollInfo(bar);
+    info.pos = position;
+    m_pWindow->SetScrollInfo(bar, info);
+}
+
+bool CPfxEditView::EnsureVisible(int row, int x) {
+    const FontMetrics& m = EditorFontMetrics();
+    const int visible = m_nVisibleRows;
+    const int last = std::max(m_pDoc->rowCount - 1, 0);
+    int top = m_nTopRow;
+    // The caret on the partly shown row below the last whole row: scroll it into full view.
+    if (m_nCaretRow == top + visible) top += 1;
+    if (row < top) {
+        top = row;
+    } else if (row >= m_nTopRow + visible) {
+        top = row - visible + 1;
+    }
+    top = std::clamp(top, 0, last);
+    int first = m_nFirstColumn;
+    const int w = m_rcText.Width();
+    const int s = m_nFirstColumn * m.AveCharWidth;
+    if (x < s) {
+        first = std::max(0, (x - w / 4) / m.AveCharWidth);
+    } else if (w > 0 && x >= s + w) {
+        first = std::max(0, (x + w / 4 - w) / m.AveCharWidth);
+    }
+    const bool scrolled = top != m_nTopRow || first != m_nFirstColumn;
+    if (top != m_nTopRow) {
+        m_nTopRow = top;
+        SetScrollPosition(SB_VERT, top);
+    }
+    if (first != m_nFirstColumn) {
+        m_nFirstColumn = first;
+        SetScrollPosition(SB_HORZ, first);
+    }
+    if (scrolled) InvalidateAll();
+    return scrolled;
+}
+
+void CPfxEditView::EnsureCaretVisible() {
+    EnsureVisible(m_nCaretRow, m_ptCaret.x);
+    UpdateCaret(m_ptCaret.x, false, false);
+}
+
+void CPfxEditView::EnsureVisibleOrRepaint(int row, int x, int a, int b) {
+    if (!EnsureVisible(row, x)) InvalidateRows(a, b);
+}
+
+void CPfxEditView::InvalidateAll() {
+    if (m_pWindow != nullptr) m_pWindow->Invalidate(nullptr);
+}
+
+void CPfxEditView::InvalidateRows(int a, int b) {
+    if (m_pWindow == nullptr || m_pDoc == nullptr || m_pDoc->rowCount == 0) return;
+    const int last = m_pDoc->rowCount - 1;
+    int first = std::clamp(std::min(a, b), 0, last);
+    int end = std::clamp(std::max(a, b), 0, last);
+    first = std::max(first, m_nTopRow);
+    end = std::min(end, m_nTopRow + m_nVisibleRows);
+    if (first > end) return;
+    const int h = EditorFontMetrics().LineHeight;
+    const int top = m_rcText.top + (first - m_nTopRow) * h;
+    const platform::Rect band{m_rcClient.left, top, m_rcClient.right, top + (end - first + 1) * h};
+    m_pWindow->Invalidate(&band);
+}
+
+void CPfxEditView::InvalidateFrom(int a) {
+    if (m_pWindow == nullptr) return;
+    const int top = m_rcText.top + (std::max(a, m_nTopRow) - m_nTopRow) * EditorFontMetrics().LineHeight;
+    const platform::Rect rest{m_rcClient.left, top, m_rcClient.right, m_rcClient.bottom};
+    if (!rest.IsEmpty()) m_pWindow->Invalidate(&rest);
+}

@@ -1,0 +1,169 @@
+// CPfxEditView: creation, sizing, focus, the change notice and the link to the document.
+#include <algorithm>
+
+#include "editor/document/edit_info.h"
+#include "editor/view/pfx_edit_view.h"
+#include "platform/window.h"
+
+PFX_IMPLEMENT_DYNCREATE(CPfxEditView, CPfxEditViewBase)
+
+CPfxEditView::CPfxEditView() { ResetFields(); }
+
+CPfxEditView::~CPfxEditView() = default;
+
+void CPfxEditView::ResetFields() {
+    m_pPrintContext = nullptr;
+    m_bOverwrite = m_bMouseSelecting = m_bColumnDragging = 0;
+    m_bDragSource = m_bDroppedOnSelf = m_bRewrapPending = 0;
+    m_nSelMode = m_nSelLength = 0;
+    m_nSelFirstRow = m_nSelLastRow = -1;
+    m_rcWordAnchor = {};
+    m_nFirstColumn = m_nTopRow = 0;
+    m_nCaretOffset = m_nCaretRow = m_nCaretColumn = 0;
+    m_ptCaret = {};
+    m_nGoalX = 0;
+    m_nVisibleRows = 0;
+    m_rcRuler = m_rcText = m_rcNumberBar = m_rcColumnDrag = {};
+    if (m_pEditInfo == nullptr) m_pEditInfo = &DefaultEditInfo();
+}
+
+CPfxEditView* CPfxEditView::OtherView() const {
+    if (m_pDoc == nullptr) return nullptr;
+    CPfxEditViewBase* other = m_pDoc->firstView == this ? m_pDoc->secondView : m_pDoc->firstView;
+    return dynamic_cast<CPfxEditView*>(other);
+}
+
+int CPfxEditView::OnCreate() {
+    m_pDoc = dynamic_cast<CPfxEditDoc*>(GetDocument());
+    if (m_pDoc == nullptr) return -1;
+    EditInfo* shared = m_pDoc->firstView != nullptr && m_pDoc->firstView != this
+                           ? m_pDoc->firstView->GetEditInfo()
+                           : nullptr;
+    m_pEditInfo = shared != nullptr ? shared : &DefaultEditInfo();
+    if (!EditorFontMetrics().CurrentFont.has_value() && m_pWindow != nullptr) {
+        MeasureFont(nullptr, MeasuringSurface(), m_pWindow->SystemBorderWidth());
+    }
+    return 0;
+}
+
+void CPfxEditView::OnInitialUpdate() {
+    ResetFields();
+    Layout();
+    if (m_pDoc != nullptr && m_pDoc->rowCount > 0) {
+        TextPos caret = CaretPos();
+        UpdateCaret(XOfPosition(caret), true, true);
+    }
+    UpdateScrollBar(platform::SB_VERT);
+    UpdateScrollBar(platform::SB_HORZ);
+    SetScrollPosition(platform::SB_VERT, 0);
+    SetScrollPosition(platform::SB_HORZ, 0);
+}
+
+void CPfxEditView::OnSize(unsigned type, int cx, int cy) {
+    m_rcClient = platform::Rect{0, 0, cx, cy};
+    Layout();
+    const bool hasRows = m_pDoc != nullptr && m_pDoc->rowCount > 0;
+    if (hasRows) {
+        if (m_pDoc->wrapMode == 1 && m_pDoc->firstView == this) m_bRewrapPending = 1;
+        if (m_pDoc->rowCount < m_nVisibleRows) {
+            m_nTopRow = 0;
+            EnsureVisible(0, m_ptCaret.x);
+        }
+    }
+    UpdateScrollBar(platform::SB_VERT);
+    UpdateScrollBar(platform::SB_HORZ);
+    if (hasRows) {
+        TextPos caret = CaretPos();
+        UpdateCaret(XOfPosition(caret), false, false);
+    }
+}
+
+void CPfxEditView::OnSetFocus() {
+    if (CPfxEditView* other = OtherView()) other->ClearSelection();
+    ClampCaret();
+    CreateViewCaret();
+    TextPos caret = CaretPos();
+    UpdateCaret(XOfPosition(caret), true, false);
+}
+
+void CPfxEditView::OnKillFocus() { DestroyViewCaret(); }
+
+void CPfxEditView::SetEditInfo(EditInfo* info) { m_pEditInfo = info != nullptr ? info : &DefaultEditInfo(); }
+
+bool CPfxEditView::FireEvent(const EditorEvent& event, int* result) {
+    if (m_pDoc == nullptr || m_pDoc->eventSink == nullptr) return false;
+    return m_pDoc->eventSink->RaiseEvent(m_hostWindowId, m_hostUnitId, event, result);
+}
+
+bool CPfxEditView::RefuseIfReadOnly() {
+    if (m_pDoc->ReadOnly == 0) return false;
+    m_pDoc->ReportNotice(kNoticeReadOnly, 0);
+    return true;
+}
+
+void CPfxEditView::WrapLine(const LineRecord& head, std::vector<LineRecord>& out) {
+    // Wrapping lays lines out in rows of the view's width; until a wrap mode is set a logical
+    // line is one row.
+    out.push_back(head);
+}
+
+void CPfxEditView::MoveCaretAfterEdit(TextPos pos) {
+    m_nCaretRow = pos.line;
+    m_nCaretOffset = pos.offset;
+    TextPos caret = CaretPos();
+    const int x = XOfPosition(caret);
+    EnsureVisible(m_nCaretRow, x);
+    UpdateCaret(x, true, true);
+}
+
+// The change notice, for this view and the other one.
+void CPfxEditView::UpdateViews(int hint, int a, int b) {
+    CPfxEditView* views[2] = {this, OtherView()};
+    if (hint == kHintRowsInPlace || hint == kHintRowsFrom) {
+        m_pDoc->lexValidRowBefore = m_pDoc->lexValidRow;
+        if (a <= m_pDoc->lexValidRow) m_pDoc->lexValidRow = a - 1;
+    } else if (hint != kHintRepaintRows && hint != kHintRelayoutAll) {
+        m_pDoc->lexValidRow = m_pDoc->lexValidRowBefore = -1;
+    }
+    for (CPfxEditView* view : views) {
+        if (view == nullptr) continue;
+        const bool other = view != this;
+        switch (hint) {
+            case kHintRepaintRows: {
+                const int last = b == -1 ? m_pDoc->rowCount - 1 : b;
+                view->InvalidateRows(std::min(a, last), last);
+                break;
+            }
+            case kHintRowsInPlace:
+            case kHintRowsFrom: {
+                view->m_nTopRow = std::clamp(view->m_nTopRow, 0, std::max(m_pDoc->rowCount - 1, 0));
+                if (other) view->ClampCaret();
+                const int oldNumberRight = view->m_rcNumberBar.right;
+                if (hint == kHintRowsFrom) {
+                    view->Layout();
+                    view->UpdateScrollBar(platform::SB_VERT);
+                } else {
+                    view->Layout();
+                }
+                if (view->m_rcNumberBar.right != oldNumberRight) {
+                    view->InvalidateAll();
+                } else if (b == -1) {
+                    view->InvalidateFrom(a);
+                } else {
+                    view->InvalidateRows(a, b);
+                }
+                break;
+            }
+            default: {
+                if (other) view->ClampCaret();
+                view->Layout();
+                TextPos caret = view->CaretPos();
+                view->UpdateCaret(view->XOfPosition(caret), true, false);
+                view->UpdateScrollBar(platform::SB_VERT);
+                view->UpdateScrollBar(platform::SB_HORZ);
+                view->InvalidateAll();
+                break;
+            }
+        }
+    }
+}

@@ -1,0 +1,199 @@
+// View geometry: the areas of the window, coordinate conversions, measuring and hit testing.
+#include <algorithm>
+
+#include "editor/document/edit_info.h"
+#include "editor/document/text_scan.h"
+#include "editor/view/pfx_edit_view.h"
+#include "platform/code_page.h"
+#include "platform/window.h"
+
+namespace {
+int DecimalDigits(int value) {
+    int digits = 1;
+    while (value >= 10) {
+        value /= 10;
+        ++digits;
+    }
+    return digits;
+}
+bool IsLead(char byte) { return platform::AnsiCodePage().IsLeadByte(static_cast<uint8_t>(byte)); }
+}  // namespace
+
+platform::DrawSurface& CPfxEditView::MeasuringSurface() const {
+    const FontMetrics& metrics = EditorFontMetrics();
+    if (!m_measuring && m_pWindow != nullptr) m_measuring = m_pWindow->MeasuringSurface();
+    const platform::LogFont font =
+        metrics.CurrentFont.value_or(platform::SystemFontDescription());
+    if (!(font == m_measuringFont)) {
+        m_measuring->SelectFont(font);
+        m_measuringFont = font;
+    }
+    return *m_measuring;
+}
+
+int CPfxEditView::MeasureBytes(const char* bytes, int length) const {
+    if (length <= 0) return 0;
+    if (m_pWindow == nullptr) return length * EditorFontMetrics().AveCharWidth;
+    return MeasuringSurface().TextExtent(bytes, length);
+}
+
+void CPfxEditView::Layout() {
+    if (m_pDoc == nullptr) return;
+    const FontMetrics& m = EditorFontMetrics();
+    const platform::Rect& c = m_rcClient;
+    int bandHeight;
+    int gap;
+    if (m_pDoc->ShowRuler != 0) {
+        bandHeight = m.RulerHeight;
+        gap = std::max(5, m.AveCharWidth / 2);
+    } else {
+        bandHeight = 3;
+        gap = 5;
+    }
+    m_rcRuler = platform::Rect{c.left, c.top, c.right, bandHeight};
+    int numberWidth = 0;
+    if (m_pDoc->ShowLineNumbers != 0) {
+        numberWidth = std::max(20, m.DigitWidth * DecimalDigits(m_pDoc->lineCount) + 5);
+        gap = std::max(gap, m.MinMarginGap);
+    }
+    m_rcNumberBar = platform::Rect{c.left, m_rcRuler.bottom, numberWidth + gap, c.bottom};
+    m_rcText = platform::Rect{m_rcNumberBar.right, m_rcNumberBar.top, c.right, c.bottom};
+    m_nVisibleRows = std::max(0, m_rcText.Height()) / m.LineHeight;
+    m_pDoc->marginWidth = gap;
+    m_pDoc->rulerHeight = bandHeight;
+}
+
+int CPfxEditView::ClientToTextX(int x) const {
+    return std::max(0, m_nFirstColumn * EditorFontMetrics().AveCharWidth - m_rcText.left + x);
+}
+
+int CPfxEditView::ClientToTextY(int y) const {
+    return std::max(0, m_nTopRow * EditorFontMetrics().LineHeight - m_rcText.top + y);
+}
+
+int CPfxEditView::TextToClientX(int x) const {
+    return m_rcText.left - m_nFirstColumn * EditorFontMetrics().AveCharWidth + x;
+}
+
+int CPfxEditView::TextToClientY(int y) const {
+    return m_rcText.top - m_nTopRow * EditorFontMetrics().LineHeight + y;
+}
+
+int CPfxEditView::RowTop(int row) const { return EditorFontMetrics().LineHeight * row; }
+
+int CPfxEditView::RowAtY(int y) const {
+    return std::min(y / EditorFontMetrics().LineHeight, std::max(m_pDoc->rowCount - 1, 0));
+}
+
+int CPfxEditView::HitTestArea(platform::Point point) const {
+    if (m_rcText.Contains(point)) return 3;
+    if (m_rcNumberBar.Contains(point)) return 2;
+    if (m_rcRuler.Contains(point)) return 1;
+    return 0;
+}
+
+int CPfxEditView::VisualColumn(const char* start, const char* end, int startColumn) const {
+    const int tabSize = std::max(1, m_pEditInfo->TabSize);
+    int column = startColumn;
+    for (const char* p = start; p < end;) {
+        if (IsLead(*p)) {
+            column += 2;
+            p += 2;
+        } else {
+            column += *p == '\t' ? tabSize - column % tabSize : 1;
+            ++p;
+        }
+    }
+    return column;
+}
+
+int CPfxEditView::XOfPosition(TextPos& pos) const {
+    const LineRecord& row = m_pDoc->rows[pos.line];
+    if (pos.offset <= 0 || row.text == nullptr || row.rowLength == 0) return 0;
+    const FontMetrics& m = EditorFontMetrics();
+    const int tabSize = std::max(1, m_pEditInfo->TabSize);
+    const int limit = std::min(pos.offset, row.rowLength);
+    int at = 0;
+    int column = row.wrapIndent;
+    int correction = 0;
+    while (at < limit) {
+        const char byte = row.text[at];
+        if (IsLead(byte)) {
+            at += 2;
+            column += 2;
+        } else if (byte == '\t') {
+            const int t = tabSize - column % tabSize;
+            column += t;
+            correction += t * m.SpaceWidth - m.TabGlyphWidth;
+            ++at;
+        } else {
+            ++at;
+            ++column;
+        }
+    }
+    pos.offset = std::min(at, row.rowLength);
+    return MeasureBytes(row.text, pos.offset) + correction;
+}
+
+int CPfxEditView::OffsetAtX(int rowIndex, int x, int* xOut) const {
+    const LineRecord& row = m_pDoc->rows[rowIndex];
+    if (x <= 0 || row.text == nullptr || row.rowLength == 0) {
+        if (xOut != nullptr) *xOut = 0;
+        return 0;
+    }
+    const FontMetrics& m = EditorFontMetrics();
+    const int tabSize = std::max(1, m_pEditInfo->TabSize);
+    const char* text = row.text;
+    const int length = row.rowLength;
+    int chunk = std::clamp(x / std::max(1, m.WideCharWidth), 1, 163);
+    int at = 0;
+    int pixel = 0;
+    int column = row.wrapIndent;
+    // Walks segments of up to `chunk` characters until the target is reached; a segment that
+    // overshoots with several characters is searched again with smaller segments.
+    for (;;) {
+        const int segStart = at;
+        const int segPixel = pixel;
+        const int segColumn = column;
+        int chars = 0;
+        int tabExtra = 0;
+        while (at < length && chars < chunk) {
+            if (IsLead(text[at]) && at + 1 < length) {
+                at += 2;
+                column += 2;
+                ++chars;
+            } else if (text[at] == '\t') {
+                const int t = tabSize - column % tabSize;
+                column += t;
+                chars += t;
+                tabExtra += t * m.SpaceWidth - m.TabGlyphWidth;
+                ++at;
+            } else {
+                ++at;
+                ++column;
+                ++chars;
+            }
+        }
+        pixel = segPixel + MeasureBytes(text + segStart, at - segStart) + tabExtra;
+        if (pixel < x && at < length) continue;
+        if (pixel < x) break;  // the row ends before the target
+        const int charsInSegment = CountChars(text + segStart, at - segStart);
+        if (charsInSegment > 1) {
+            at = segStart;
+            pixel = segPixel;
+            column = segColumn;
+            chunk = std::max(1, chunk / 10);
+            continue;
+        }
+        // One character overshoots: the nearer of its two edges wins.
+        const int width = pixel - segPixel;
+        if (pixel - x > width / 2) {
+            at = segStart;
+            pixel = segPixel;
+        }
+        break;
+    }
+    at = std::min(at, length);
+    if (xOut != nullptr) *xOut = pixel;
+    return at;
+}

@@ -1,0 +1,79 @@
+// Undo and Redo: applying whole groups of history records and restoring the caret.
+#include "editor/view/pfx_edit_view.h"
+
+namespace {
+// Keeps compaction and progress notices off while a replace-all group is applied, and turns
+// them on again on every way out.
+class SuspendDuring {
+public:
+    SuspendDuring(CPfxEditDoc& doc, bool active) : m_doc(doc), m_active(active) {
+        if (m_active) m_doc.suspendCompaction = m_doc.suspendProgress = 1;
+    }
+    ~SuspendDuring() {
+        if (m_active) m_doc.suspendCompaction = m_doc.suspendProgress = 0;
+    }
+    SuspendDuring(const SuspendDuring&) = delete;
+    SuspendDuring& operator=(const SuspendDuring&) = delete;
+
+private:
+    CPfxEditDoc& m_doc;
+    bool m_active;
+};
+}  // namespace
+
+bool CPfxEditView::CanUndo() const { return m_pDoc->ReadOnly == 0 && m_pDoc->undoPosition > 0; }
+
+bool CPfxEditView::CanRedo() const {
+    return m_pDoc->ReadOnly == 0 && m_pDoc->undoPosition < m_pDoc->recordCount;
+}
+
+int CPfxEditView::Undo() { return ApplyHistory(true); }
+
+int CPfxEditView::Redo() { return ApplyHistory(false); }
+
+int CPfxEditView::ApplyHistory(bool undo) {
+    if (!(undo ? CanUndo() : CanRedo())) return 0;
+    ClearSelection();
+    CPfxEditDoc& doc = *m_pDoc;
+    const uint16_t kind = undo ? doc.LastKind() : doc.NextRecord()->kind;
+    const int rowsBefore = doc.rowCount;
+    TextPos result = CaretPos();
+    {
+        SuspendDuring suspend(doc, kind == kUndoReplaceAll);
+        if (undo) {
+            for (;;) {
+                UndoRecord& record = *doc.LastRecord();
+                const bool insertion = (record.flags & kUndoInsertion) != 0;
+                result = insertion ? doc.ApplyRecordRemove(record) : doc.ApplyRecordInsert(record);
+                const bool groupEnds = (record.flags & kUndoGroupStart) != 0 ||
+                                       (record.flags & kUndoGroupMember) == 0;
+                doc.StepUndoPosition(-1);
+                if (groupEnds || doc.LastRecord() == nullptr) break;
+            }
+        } else {
+            for (;;) {
+                UndoRecord& record = *doc.NextRecord();
+                const bool insertion = (record.flags & kUndoInsertion) != 0;
+                result = insertion ? doc.ApplyRecordInsert(record) : doc.ApplyRecordRemove(record);
+                doc.StepUndoPosition(+1);
+                const UndoRecord* next = doc.NextRecord();
+                if (next == nullptr || (next->flags & kUndoGroupStart) != 0 ||
+                    (next->flags & kUndoGroupMember) == 0) {
+                    break;
+                }
+            }
+        }
+    }
+    m_nCaretRow = result.line;
+    m_nCaretOffset = result.offset;
+    if (doc.rowCount == rowsBefore) {
+        UpdateViews(kHintRowsInPlace, 0, doc.rowCount - 1);
+    } else {
+        UpdateViews(kHintRowsFrom, 0, -1);
+    }
+    TextPos caret = CaretPos();
+    const int x = XOfPosition(caret);
+    EnsureVisible(m_nCaretRow, x);
+    UpdateCaret(x, true, true);
+    return 1;
+}

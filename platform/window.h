@@ -1,0 +1,110 @@
+// Window services the editor calls, and CWnd: the handler methods a window system calls.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/geometry.h"
+#include "platform/keys.h"
+#include "platform/runtime_class.h"
+#include "platform/surface.h"
+
+namespace platform {
+
+struct ScrollInfo {
+    int min = 0;
+    int max = 0;
+    int page = 0;
+    int pos = 0;
+};
+
+// What a window offers the code that runs in it. Implemented once per toolkit (Qt) and
+// once for tests (headless). Coordinates are client pixels.
+class WindowServices {
+public:
+    virtual ~WindowServices() = default;
+
+    virtual Rect ClientRect() const = 0;
+    // Marks a rectangle (null: the whole client area) to be painted by the next paint.
+    virtual void Invalidate(const Rect* rect) = 0;
+    // Paints what is invalid now instead of later.
+    virtual void UpdateWindow() = 0;
+    // Moves the pixels inside `clip` by (dx, dy) and invalidates what was uncovered.
+    virtual void ScrollWindow(int dx, int dy, const Rect& clip) = 0;
+
+    virtual void SetScrollInfo(int bar, const ScrollInfo& info) = 0;
+    virtual ScrollInfo GetScrollInfo(int bar) const = 0;
+    virtual void ShowScrollBar(int bar, bool show) = 0;
+
+    virtual void CreateCaret(int width, int height) = 0;
+    virtual void DestroyCaret() = 0;
+    virtual void ShowCaret() = 0;
+    virtual void HideCaret() = 0;
+    virtual void SetCaretPos(Point client) = 0;
+    // Where an input method should show its candidates (the caret rectangle).
+    virtual void SetImeCursorRect(const Rect& client) = 0;
+
+    virtual void SetCapture() = 0;
+    virtual void ReleaseCapture() = 0;
+    virtual bool HasCapture() const = 0;
+    virtual void SetCursor(CursorKind kind) = 0;
+    virtual void SetFocus() = 0;
+    virtual bool HasFocus() const = 0;
+    // Whether the window belongs to the active top-level window.
+    virtual bool IsActive() const = 0;
+
+    // GetKeyState's "down" bit for VK_SHIFT, VK_CONTROL and VK_MENU.
+    virtual bool IsKeyDown(int virtualKey) const = 0;
+    // Rows per wheel notch; 3 when the system does not say.
+    virtual int WheelScrollLines() const = 0;
+    // SM_CXBORDER.
+    virtual int SystemBorderWidth() const = 0;
+
+    virtual void SetTimer(int id, int milliseconds) = 0;
+    virtual void KillTimer(int id) = 0;
+
+    // A surface for measuring text outside painting (the screen's metrics).
+    virtual std::unique_ptr<DrawSurface> MeasuringSurface() = 0;
+};
+
+// A window's handlers with the classic message-handler names. A toolkit host translates its
+// events into these calls; tests call them directly. Handlers run synchronously.
+class CWnd : public CObject {
+public:
+    ~CWnd() override = default;
+
+    // Attached by the host before OnCreate; null for a window that has no system window.
+    WindowServices* Window() const { return m_pWindow; }
+    void AttachWindow(WindowServices* window) { m_pWindow = window; }
+
+    virtual int OnCreate() { return 0; }
+    virtual void OnDestroy() {}
+    virtual void OnSize(unsigned type, int cx, int cy) {}
+    virtual void OnPaint(DrawSurface& surface) {}
+    virtual void OnSetFocus() {}
+    virtual void OnKillFocus() {}
+    // repeat: repeat count; flags: the key's scan-code flags (unused by the editor).
+    virtual void OnKeyDown(unsigned virtualKey, unsigned repeat, unsigned flags) {}
+    // One byte of typed text in the ANSI code page (a double-byte character is two calls).
+    virtual void OnChar(unsigned byte, unsigned repeat, unsigned flags) {}
+    // An input method's result string, as code-page bytes.
+    virtual void OnImeComposition(const std::string& resultBytes) {}
+    virtual void OnLButtonDown(unsigned keyFlags, Point point) {}
+    virtual void OnLButtonUp(unsigned keyFlags, Point point) {}
+    virtual void OnLButtonDblClk(unsigned keyFlags, Point point) {}
+    virtual void OnRButtonDown(unsigned keyFlags, Point point) {}
+    virtual void OnMouseMove(unsigned keyFlags, Point point) {}
+    // delta: multiples of 120 per notch, positive away from the user.
+    virtual bool OnMouseWheel(unsigned keyFlags, int delta, Point point) { return false; }
+    virtual void OnHScroll(int code, int pos) {}
+    virtual void OnVScroll(int code, int pos) {}
+    virtual void OnCaptureChanged() {}
+    // Returns true when the handler chose a cursor.
+    virtual bool OnSetCursor(int hitArea) { return false; }
+    virtual void OnTimer(int id) {}
+
+protected:
+    WindowServices* m_pWindow = nullptr;
+};
+
+}  // namespace platform
