@@ -139,7 +139,7 @@ void CPfxEditDoc::InsertText(TextPos& pos, const char* text, int length, CPfxEdi
         } else {
             view->UpdateViews(kHintRowsFrom, h, -1);
         }
-        view->MoveCaretAfterEdit(end);
+        view->MoveCaretAfterEdit(end, breaks == 0 ? text : nullptr, length);
     }
     NoteChange(length - static_cast<int64_t>(breaks) * (2 - lineEndWidth));
     pos = end;
@@ -186,7 +186,7 @@ void CPfxEditDoc::DeleteText(TextPos& start, TextPos end, CPfxEditViewBase* view
         } else {
             view->UpdateViews(kHintRowsFrom, h1, -1);
         }
-        view->MoveCaretAfterEdit(point);
+        view->MoveCaretAfterEdit(point, nullptr, 0);
     }
     NoteChange(-removed);
     start = point;

@@ -16,7 +16,9 @@ public:
     // Change notice: repaint or lay out rows after an edit; passed on to the other view.
     virtual void UpdateViews(int hint, int firstRow, int lastRow) = 0;
     // After an edit made through this view: the caret goes to `pos` (rows) and into sight.
-    virtual void MoveCaretAfterEdit(TextPos pos) = 0;
+    // `inserted` (with its length) is the text of a one-line insertion, so a caret that stays
+    // on its row can advance by that text instead of measuring the row again; null otherwise.
+    virtual void MoveCaretAfterEdit(TextPos pos, const char* inserted, int insertedLength) = 0;
     // Lays out one logical line (its head record, with the line's break flag) as rows for
     // the current wrap mode, appending them to `out`. With wrapping off: the head alone.
     virtual void WrapLine(const LineRecord& head, std::vector<LineRecord>& out) = 0;

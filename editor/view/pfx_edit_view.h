@@ -13,6 +13,7 @@
 #include "platform/surface.h"
 
 class EditInfo;
+struct PaintState;
 
 class CPfxEditView : public CPfxEditViewBase {
     PFX_DECLARE_DYNCREATE(CPfxEditView)
@@ -34,7 +35,7 @@ public:
     // ---- CPfxEditViewBase ------------------------------------------------------------------------
     EditInfo* GetEditInfo() const override { return m_pEditInfo; }
     void UpdateViews(int hint, int firstRow, int lastRow) override;
-    void MoveCaretAfterEdit(TextPos pos) override;
+    void MoveCaretAfterEdit(TextPos pos, const char* inserted, int insertedLength) override;
     void WrapLine(const LineRecord& head, std::vector<LineRecord>& out) override;
     void SetEditInfo(EditInfo* info);
 
@@ -55,6 +56,46 @@ public:
     int VisualColumn(const char* start, const char* end, int startColumn) const;
     // Pixel extent of a run of bytes with the view's font.
     int MeasureBytes(const char* bytes, int length) const;
+
+    // ---- Keyboard and input method (view_keyboard.cpp, view_movement.cpp) ------------------------
+    void OnKeyDown(unsigned virtualKey, unsigned repeat, unsigned flags) override;
+    void OnChar(unsigned byte, unsigned repeat, unsigned flags) override;
+    void OnImeComposition(const std::string& resultBytes) override;
+    // Caret movement by a navigation key with the Shift and Ctrl states.
+    void MoveByKey(int virtualKey, bool shift, bool ctrl);
+    // Ends a mouse selection still in progress (capture released).
+    void EndMouseSelection();
+
+    // ---- Wrapping (view_wrap.cpp) ----------------------------------------------------------------
+    // Mode 1 wraps at this view's text width, mode 2 at `column`, any other mode unwraps.
+    // Returns 1 when the rows were rebuilt, 0 when nothing changed.
+    int SetWrapMode(int mode, int column);
+    void WrapAllByPixels(int width);
+    void WrapAllByColumns(int column);
+    void UnwrapAll();
+    struct WrapContext {
+        platform::DrawSurface* surface = nullptr;
+        int wideCharWidth = 16;
+        int tabGlyphWidth = 8;
+        int spaceWidth = 8;
+        int tabSize = 8;
+        int limit = 0;  // pixels (mode 1) or columns (mode 2)
+    };
+    WrapContext MakeWrapContext(int mode, int limit) const;
+    void WrapLineByPixels(std::vector<LineRecord>& out, const LineRecord& head,
+                          const WrapContext& context) const;
+    void WrapLineByColumns(std::vector<LineRecord>& out, const LineRecord& head,
+                           const WrapContext& context) const;
+    // The document was given a new font: rebuild window-width rows, or relayout.
+    void RefreshAfterFontChange();
+
+    // ---- View options (held by the document, so both views agree) --------------------------------
+    void SetShowRuler(bool on);
+    void SetShowLineNumbers(bool on);
+    void SetShowWhitespace(bool on);
+    void SetShowLineBreaks(bool on);
+    // Puts the caret at a logical position, scrolled into sight.
+    void GoToLogical(TextPos logical);
 
     // ---- Caret -----------------------------------------------------------------------------------
     void UpdateCaret(int x, bool recomputeColumn, bool resetGoal);
@@ -87,6 +128,19 @@ public:
     bool EnsureVisible(int row, int x);
     void EnsureCaretVisible();
     void EnsureVisibleOrRepaint(int row, int x, int a, int b);
+    bool OnMouseWheel(unsigned keyFlags, int delta, platform::Point point) override;
+    void OnVScroll(int code, int pos) override;
+    void OnHScroll(int code, int pos) override;
+
+    // ---- Painting and colouring (view_paint.cpp, colouring.cpp) ---------------------------------
+    void OnPaint(platform::DrawSurface& surface) override;
+    // Brings the rows' lexical states up to date down to one row past the visible rows;
+    // true when a row painted before changed its state.
+    bool UpdateLexicalStates();
+    // The lexical state (row flag bits of kRowLexMask) carried into the row after `row`.
+    uint32_t StateAfterRow(int row) const;
+    // Draws a row's text in colour from the paint state's pen position, advancing it.
+    void DrawColouredRow(int row, platform::DrawSurface& surface, PaintState& state) const;
 
     // ---- Repainting ------------------------------------------------------------------------------
     void InvalidateRows(int a, int b);
@@ -169,6 +223,16 @@ private:
     void StoreStreamSelection(TextPos anchor, TextPos caret);
     TextPos DocumentEnd() const;
     int ApplyHistory(bool undo);
+    // Movement helpers: each returns the new caret position in rows.
+    TextPos CharOrWordLeft(bool byWord) const;
+    TextPos CharOrWordRight(bool byWord) const;
+    void FinishHorizontalMove(TextPos target, int oldRow);
+    void FinishVerticalMove(int row, int oldRow);
+    void MoveUpDown(bool up);
+    void ScrollByOneRow(bool up);
+    void MovePage(bool up);
+    void MoveHome(bool ctrl);
+    void MoveEnd(bool ctrl);
     int NumberBarRight() const { return m_rcNumberBar.right; }
 
     mutable std::unique_ptr<platform::DrawSurface> m_measuring;

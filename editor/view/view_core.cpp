@@ -64,7 +64,10 @@ void CPfxEditView::OnSize(unsigned type, int cx, int cy) {
     Layout();
     const bool hasRows = m_pDoc != nullptr && m_pDoc->rowCount > 0;
     if (hasRows) {
-        if (m_pDoc->wrapMode == 1 && m_pDoc->firstView == this) m_bRewrapPending = 1;
+        if (m_pDoc->wrapMode == 1 && m_pDoc->firstView == this) {
+            m_bRewrapPending = 1;
+            if (m_pWindow != nullptr && m_pWindow->IsActive()) SetWrapMode(1, 0);
+        }
         if (m_pDoc->rowCount < m_nVisibleRows) {
             m_nTopRow = 0;
             EnsureVisible(0, m_ptCaret.x);
@@ -79,6 +82,7 @@ void CPfxEditView::OnSize(unsigned type, int cx, int cy) {
 }
 
 void CPfxEditView::OnSetFocus() {
+    if (m_bRewrapPending != 0 && m_pDoc->wrapMode == 1) SetWrapMode(1, 0);
     if (CPfxEditView* other = OtherView()) other->ClearSelection();
     ClampCaret();
     CreateViewCaret();
@@ -101,15 +105,23 @@ bool CPfxEditView::RefuseIfReadOnly() {
     return true;
 }
 
-void CPfxEditView::WrapLine(const LineRecord& head, std::vector<LineRecord>& out) {
-    // Wrapping lays lines out in rows of the view's width; until a wrap mode is set a logical
-    // line is one row.
-    out.push_back(head);
-}
-
-void CPfxEditView::MoveCaretAfterEdit(TextPos pos) {
+void CPfxEditView::MoveCaretAfterEdit(TextPos pos, const char* inserted, int insertedLength) {
+    const LineRecord& row = m_pDoc->rows[pos.line];
+    const bool sameRow = pos.line == m_nCaretRow && inserted != nullptr &&
+                         pos.offset - insertedLength == m_nCaretOffset &&
+                         std::find(inserted, inserted + insertedLength, '\t') == inserted + insertedLength;
     m_nCaretRow = pos.line;
     m_nCaretOffset = pos.offset;
+    if (sameRow) {
+        // Typing on the caret's row: advance by the typed text instead of measuring the whole
+        // row again, which keeps a keystroke's cost independent of the row's length.
+        const int x = m_ptCaret.x + MeasureBytes(row.text + pos.offset - insertedLength, insertedLength);
+        const int start = row.wrapIndent + m_nCaretColumn;
+        m_nCaretColumn = VisualColumn(inserted, inserted + insertedLength, start) - row.wrapIndent;
+        EnsureVisible(m_nCaretRow, x);
+        UpdateCaret(x, false, true);
+        return;
+    }
     TextPos caret = CaretPos();
     const int x = XOfPosition(caret);
     EnsureVisible(m_nCaretRow, x);

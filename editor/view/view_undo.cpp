@@ -36,10 +36,15 @@ int CPfxEditView::ApplyHistory(bool undo) {
     ClearSelection();
     CPfxEditDoc& doc = *m_pDoc;
     const uint16_t kind = undo ? doc.LastKind() : doc.NextRecord()->kind;
+    // A replace-all group is applied unwrapped and wrapped again once at the end.
+    const bool replaceAll = kind == kUndoReplaceAll;
+    const int keptMode = doc.wrapMode;
+    const int keptColumn = doc.wrapColumn;
+    if (replaceAll && keptMode != 0) SetWrapMode(0, 0);
     const int rowsBefore = doc.rowCount;
     TextPos result = CaretPos();
     {
-        SuspendDuring suspend(doc, kind == kUndoReplaceAll);
+        SuspendDuring suspend(doc, replaceAll);
         if (undo) {
             for (;;) {
                 UndoRecord& record = *doc.LastRecord();
@@ -66,6 +71,13 @@ int CPfxEditView::ApplyHistory(bool undo) {
     }
     m_nCaretRow = result.line;
     m_nCaretOffset = result.offset;
+    if (replaceAll && keptMode != 0) {
+        const TextPos logical = doc.RowToLogical(result);
+        SetWrapMode(keptMode, keptColumn);
+        const TextPos row = doc.LogicalToRow(logical);
+        m_nCaretRow = row.line;
+        m_nCaretOffset = row.offset;
+    }
     if (doc.rowCount == rowsBefore) {
         UpdateViews(kHintRowsInPlace, 0, doc.rowCount - 1);
     } else {

@@ -43,7 +43,7 @@ public:
         std::string bytes;  // TextOut
         // The state in effect when the call was made (after it, for the setters).
         COLORREF textColour = 0;
-        COLORREF backColour = 0;
+        COLORREF backColour = 0xFFFFFF;
         bool opaque = true;
         COLORREF penColour = 0;
         int penWidth = 1;

@@ -75,14 +75,12 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     struct Caret {
@@ -101,11 +99,10 @@ private:
     void SendScroll(int bar, int code, int pos);
     void SyncScrollBar(int bar);
     void DeliverSizeIfChanged();
-    void DeliverText(const QString& text, unsigned repeat, unsigned flags);
     void UpdateCaretArea();
     void RestartBlink();
     void UpdateInputMethod();
-    void NoteModifiers(Qt::KeyboardModifiers modifiers) { m_modifiers = modifiers; }
+    class InputScope;
 
     CWnd* m_client = nullptr;
     QSize m_deliveredSize{-1, -1};

@@ -1,0 +1,386 @@
+// Line wrapping: cutting logical lines into rows by pixels or columns, rebuilding the table.
+#include <algorithm>
+
+#include "editor/document/edit_info.h"
+#include "editor/view/pfx_edit_view.h"
+#include "platform/code_page.h"
+#include "platform/window.h"
+
+namespace {
+
+bool IsLead(char byte) { return platform::AnsiCodePage().IsLeadByte(static_cast<uint8_t>(byte)); }
+bool IsBlank(char byte) { return byte == ' ' || byte == '\t'; }
+
+// The head row as the first row of its line: no continuation or break bit, wrap indent 0.
+LineRecord HeadRowOf(const LineRecord& head) {
+    LineRecord row = head;
+    row.flags &= ~(kRowContinuation | kRowLineBreak);
+    row.wrapIndent = 0;
+    row.rowLength = head.lineLengthOrBack;
+    return row;
+}
+
+LineRecord ContinuationRow(const LineRecord& head, int start, int indent, int back) {
+    return LineRecord{kRowContinuation, -1, indent, 0, back, -1, -1, head.text + start, nullptr};
+}
+
+// Moves a break that would cut a word back behind the last blank of the row, when there is one
+// after the row's first byte.
+int BreakAfterBlank(const char* text, int rowStart, int breakAt) {
+    for (int k = breakAt - 1; k > rowStart; --k) {
+        if (IsBlank(text[k])) return k + 1;
+    }
+    return breakAt;
+}
+
+// Appends the rows of a line given its break offsets (each the start of the next row).
+void EmitRows(std::vector<LineRecord>& out, const LineRecord& head, const std::vector<int>& breaks,
+              const std::vector<int>& indents) {
+    LineRecord headRow = HeadRowOf(head);
+    const int length = head.lineLengthOrBack;
+    int start = 0;
+    for (size_t i = 0; i <= breaks.size(); ++i) {
+        const int end = i < breaks.size() ? breaks[i] : length;
+        if (i == 0) {
+            headRow.rowLength = end;
+            out.push_back(headRow);
+        } else {
+            LineRecord row = ContinuationRow(head, start, indents[i - 1], static_cast<int>(i));
+            row.rowLength = end - start;
+            out.push_back(row);
+        }
+        start = end;
+    }
+    out.back().flags |= kRowLineBreak;
+}
+
+}  // namespace
+
+CPfxEditView::WrapContext CPfxEditView::MakeWrapContext(int mode, int limit) const {
+    const FontMetrics& m = EditorFontMetrics();
+    WrapContext context;
+    context.surface = mode == 1 && m_pWindow != nullptr ? &MeasuringSurface() : nullptr;
+    context.wideCharWidth = std::max(1, m.WideCharWidth);
+    context.tabGlyphWidth = m.TabGlyphWidth;
+    context.spaceWidth = m.SpaceWidth;
+    context.tabSize = std::max(1, m_pEditInfo->TabSize);
+    context.limit = limit;
+    return context;
+}
+
+void CPfxEditView::WrapLineByColumns(std::vector<LineRecord>& out, const LineRecord& head,
+                                     const WrapContext& context) const {
+    const char* text = head.text;
+    const int length = head.lineLengthOrBack;
+    const int limit = std::max(1, context.limit);
+    std::vector<int> breaks;
+    std::vector<int> indents;
+    if (length > 0 && static_cast<int64_t>(context.tabSize) * length > limit) {
+        int rowStart = 0;
+        int column = 0;  // visual column of rowStart in the logical line
+        while (rowStart < length) {
+            int p = rowStart;
+            int c = 0;
+            int col = column;
+            int charStart = p;
+            while (p < length) {
+                charStart = p;
+                int width;
+                if (IsLead(text[p]) && p + 1 < length) {
+                    width = 2;
+                    p += 2;
+                } else {
+                    width = text[p] == '\t' ? context.tabSize - col % context.tabSize : 1;
+                    ++p;
+                }
+                c += width;
+                col += width;
+                if (c >= limit) break;
+            }
+            if (p >= length && c <= limit) break;  // the rest is the last row
+            int breakAt = c > limit && charStart > rowStart ? charStart : p;
+            if (breakAt >= length) break;
+            if (!IsBlank(text[breakAt])) breakAt = BreakAfterBlank(text, rowStart, breakAt);
+            column = VisualColumn(text + rowStart, text + breakAt, column);
+            breaks.push_back(breakAt);
+            indents.push_back(column);
+            rowStart = breakAt;
+        }
+    }
+    EmitRows(out, head, breaks, indents);
+}
+
+void CPfxEditView::WrapLineByPixels(std::vector<LineRecord>& out, const LineRecord& head,
+                                    const WrapContext& context) const {
+    const char* text = head.text;
+    const int length = head.lineLengthOrBack;
+    const int room = std::max(1, context.limit) - 1;  // a row may use W - 1 pixels
+    auto measure = [&](int from, int to) {
+        if (to <= from) return 0;
+        return context.surface != nullptr ? context.surface->TextExtent(text + from, to - from)
+                                           : MeasureBytes(text + from, to - from);
+    };
+    std::vector<int> breaks;
+    std::vector<int> indents;
+    int rowStart = 0;
+    int column = 0;
+    while (length > 0 && rowStart < length) {
+        int used = 0;
+        int pos = rowStart;
+        int col = column;
+        int n = -1;  // -1: estimate from the room left
+        int breakAt = length;
+        for (;;) {
+            if (n < 0) n = std::max(1, (room - used) / context.wideCharWidth);
+            // Take up to n characters; a tab counts the columns it spans.
+            int p = pos;
+            int c = col;
+            int taken = 0;
+            int tabExtra = 0;
+            while (p < length && taken < n) {
+                if (IsLead(text[p]) && p + 1 < length) {
+                    p += 2;
+                    c += 2;
+                    ++taken;
+                } else if (text[p] == '\t') {
+                    const int t = context.tabSize - c % context.tabSize;
+                    c += t;
+                    taken += t;
+                    tabExtra += t * context.spaceWidth - context.tabGlyphWidth;
+                    ++p;
+                } else {
+                    ++p;
+                    ++c;
+                    ++taken;
+                }
+            }
+            const int width = measure(pos, p) + tabExtra;
+            const bool reachesEnd = p >= length;
+            if (used + width < room || (reachesEnd && used + width <= room)) {
+                used += width;
+                pos = p;
+                col = c;
+                n = -1;
+                if (reachesEnd) break;  // the rest of the line fits on this row
+                continue;
+            }
+            if (!reachesEnd && used + width == room) {
+                breakAt = p;
+                break;
+            }
+            if (n > 1) {
+                n = std::max(1, n / 10);
+                continue;
+            }
+            // A single character overflows: it moves to the next row unless it starts the row.
+            breakAt = pos == rowStart ? (reachesEnd ? length : p) : pos;
+            break;
+        }
+        if (breakAt >= length) break;
+        if (!IsBlank(text[breakAt]) && !IsLead(text[breakAt])) {
+            breakAt = BreakAfterBlank(text, rowStart, breakAt);
+        }
+        column = VisualColumn(text + rowStart, text + breakAt, column);
+        breaks.push_back(breakAt);
+        indents.push_back(column);
+        rowStart = breakAt;
+    }
+    EmitRows(out, head, breaks, indents);
+}
+
+// One logical line as rows for the document's current wrap mode (the document asks its first
+// view after an edit).
+void CPfxEditView::WrapLine(const LineRecord& head, std::vector<LineRecord>& out) {
+    const int mode = m_pDoc->wrapMode;
+    if (mode == 0 || head.lineLengthOrBack == 0) {
+        LineRecord row = HeadRowOf(head);
+        row.flags |= kRowLineBreak;
+        out.push_back(row);
+        return;
+    }
+    const int limit = mode == 1 ? m_rcText.Width() : m_pDoc->wrapColumn;
+    const WrapContext context = MakeWrapContext(mode, limit);
+    if (mode == 1) {
+        WrapLineByPixels(out, head, context);
+    } else {
+        WrapLineByColumns(out, head, context);
+    }
+}
+
+namespace {
+// Sends progress notices about a hundred times over a rebuild of `lines` logical lines.
+class Progress {
+public:
+    Progress(CPfxEditDoc& doc, int lines) : m_doc(doc), m_step(std::max(1, (lines + 99) / 100)) {}
+    void Before(int k) {
+        if (k % m_step == 0 && m_sent < 100) m_doc.ReportNotice(kNoticeProgress, ++m_sent);
+    }
+    ~Progress() {
+        if (m_sent < 100) m_doc.ReportNotice(kNoticeProgress, 100);
+    }
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+private:
+    CPfxEditDoc& m_doc;
+    int m_step;
+    int m_sent = 0;
+};
+}  // namespace
+
+void CPfxEditView::WrapAllByPixels(int width) {
+    CPfxEditDoc& doc = *m_pDoc;
+    const WrapContext context = MakeWrapContext(1, width);
+    std::vector<LineRecord> rows;
+    rows.reserve(static_cast<size_t>(doc.rowCount));
+    {
+        Progress progress(doc, doc.lineCount);
+        int k = 0;
+        for (int r = 0; r >= 0 && r < doc.rowCount; r = doc.NextHeadRow(r), ++k) {
+            progress.Before(k);
+            LineRecord head = doc.rows[r];
+            head.lineNumber = k;
+            WrapLineByPixels(rows, head, context);
+        }
+    }
+    TextPos pos{0, 0};
+    if (!rows.empty()) doc.ReplaceRows(rows.data(), 0, doc.rowCount, static_cast<int>(rows.size()), pos);
+    doc.wrapColumn = width;
+    doc.wrapMode = 1;
+}
+
+void CPfxEditView::WrapAllByColumns(int column) {
+    CPfxEditDoc& doc = *m_pDoc;
+    const WrapContext context = MakeWrapContext(2, column);
+    std::vector<LineRecord> rows;
+    rows.reserve(static_cast<size_t>(doc.rowCount));
+    {
+        Progress progress(doc, doc.lineCount);
+        int k = 0;
+        for (int r = 0; r >= 0 && r < doc.rowCount; r = doc.NextHeadRow(r), ++k) {
+            progress.Before(k);
+            LineRecord head = doc.rows[r];
+            head.lineNumber = k;
+            WrapLineByColumns(rows, head, context);
+        }
+    }
+    TextPos pos{0, 0};
+    if (!rows.empty()) doc.ReplaceRows(rows.data(), 0, doc.rowCount, static_cast<int>(rows.size()), pos);
+    doc.wrapColumn = column;
+    doc.wrapMode = 2;
+}
+
+void CPfxEditView::UnwrapAll() {
+    CPfxEditDoc& doc = *m_pDoc;
+    int out = 0;
+    {
+        Progress progress(doc, doc.lineCount);
+        int k = 0;
+        for (int r = 0; r < doc.rowCount; ++r) {
+            LineRecord& row = doc.rows[r];
+            if ((row.flags & kRowContinuation) != 0) continue;
+            progress.Before(k++);
+            LineRecord head = HeadRowOf(row);
+            head.flags |= kRowLineBreak;
+            head.lineNumber = -1;
+            doc.rows[out++] = head;
+        }
+    }
+    if (out < doc.rowCount) doc.RemoveRows(out, doc.rowCount - out);
+    doc.rows[doc.rowCount - 1].flags &= ~kRowLineBreak;
+    doc.wrapColumn = 0;
+    doc.wrapMode = 0;
+    doc.lineCount = doc.rowCount;
+}
+
+int CPfxEditView::SetWrapMode(int mode, int column) {
+    CPfxEditDoc& doc = *m_pDoc;
+    m_bRewrapPending = 0;
+    int limit = 0;
+    if (mode == 1) {
+        limit = m_rcText.Width();
+        if (limit <= 0 || (doc.wrapMode == 1 && doc.wrapColumn == limit)) return 0;
+    } else if (mode == 2) {
+        if (column <= 0 || (doc.wrapMode == 2 && doc.wrapColumn == column)) return 0;
+        limit = column;
+    } else if (doc.wrapMode == 0) {
+        return 0;
+    }
+    struct Kept {
+        CPfxEditView* view;
+        TextPos caret;
+        TextPos anchor;
+        bool selected;
+    };
+    std::vector<Kept> kept;
+    for (CPfxEditView* view : {this, OtherView()}) {
+        if (view == nullptr) continue;
+        kept.push_back(Kept{view, doc.RowToLogical(view->CaretPos()),
+                            doc.RowToLogical(view->SelectionAnchor()), view->HasSelection()});
+        // Row ranges of a selection mean nothing in the new rows.
+        view->m_nSelFirstRow = view->m_nSelLastRow = -1;
+        view->m_nSelLength = 0;
+    }
+    if (mode == 1) {
+        WrapAllByPixels(limit);
+    } else if (mode == 2) {
+        WrapAllByColumns(limit);
+    } else {
+        UnwrapAll();
+    }
+    for (const Kept& k : kept) {
+        k.view->GoToLogical(k.caret);
+        if (k.selected) k.view->SetSelection(doc.NormalizeLogical(k.anchor));
+    }
+    UpdateViews(kHintEverything, 0, -1);
+    return 1;
+}
+
+void CPfxEditView::RefreshAfterFontChange() {
+    if (m_pDoc->firstView == this && m_pDoc->wrapMode == 1) {
+        Layout();
+        m_pDoc->wrapColumn = 0;  // rebuild even when the width did not change
+        SetWrapMode(1, 0);
+        return;
+    }
+    UpdateViews(kHintEverything, 0, -1);
+}
+
+void CPfxEditView::GoToLogical(TextPos logical) {
+    const TextPos row = SnapToChar(m_pDoc->NormalizeLogical(logical));
+    m_nCaretRow = row.line;
+    m_nCaretOffset = row.offset;
+    TextPos caret = CaretPos();
+    const int x = XOfPosition(caret);
+    EnsureVisible(m_nCaretRow, x);
+    UpdateCaret(x, true, true);
+}
+
+void CPfxEditView::SetShowRuler(bool on) {
+    if ((m_pDoc->ShowRuler != 0) == on) return;
+    m_pDoc->ShowRuler = on ? 1 : 0;
+    UpdateViews(kHintRelayoutAll, 0, -1);
+}
+
+void CPfxEditView::SetShowLineNumbers(bool on) {
+    if ((m_pDoc->ShowLineNumbers != 0) == on) return;
+    m_pDoc->ShowLineNumbers = on ? 1 : 0;
+    UpdateViews(kHintRelayoutAll, 0, -1);
+    // The text width changed: a window-width wrap is redone.
+    if (m_pDoc->wrapMode == 0 || SetWrapMode(m_pDoc->wrapMode, m_pDoc->wrapColumn) == 0) {
+        TextPos caret = CaretPos();
+        UpdateCaret(XOfPosition(caret), true, false);
+    }
+}
+
+void CPfxEditView::SetShowWhitespace(bool on) {
+    if ((m_pDoc->ShowWhitespace != 0) == on) return;
+    m_pDoc->ShowWhitespace = on ? 1 : 0;
+    UpdateViews(kHintRepaintRows, 0, -1);
+}
+
+void CPfxEditView::SetShowLineBreaks(bool on) {
+    if ((m_pDoc->ShowLineBreaks != 0) == on) return;
+    m_pDoc->ShowLineBreaks = on ? 1 : 0;
+    UpdateViews(kHintRepaintRows, 0, -1);
+}
