@@ -17,9 +17,10 @@ build: configure
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Until the application exists, `make run` starts the developer program on an empty document.
 run: build
 	@if [ -x $(BUILD)/app/pellicor ]; then $(BUILD)/app/pellicor; \
-	else echo "The application is not built yet; try $(BUILD)/tools/pellicor-view FILE"; fi
+	else $(BUILD)/tools/pellicor_view/pellicor-view; fi
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
