@@ -142,3 +142,7 @@ int CPfxEditDoc::RowsOfLine(int row) const {
 EditInfo* CPfxEditDoc::FirstViewEditInfo() const {
     return firstView != nullptr ? firstView->GetEditInfo() : nullptr;
 }
+
+void CPfxEditDoc::RefreshAfterFontChange() {
+    if (firstView != nullptr) firstView->RefreshAfterFontChange();
+}

@@ -152,6 +152,8 @@ public:
     void NoteChange(int64_t delta);
     // Lays out `count` consecutive logical lines starting at head row `first` as rows.
     void WrapLines(int first, int count, std::vector<LineRecord>& out);
+    // After a font change: the first view rebuilds window-width rows or lays out again.
+    void RefreshAfterFontChange();
     // Raises an event through the sink; true when the handler returned a result.
     bool RaiseEvent(const EditorEvent& event, int* result);
 

@@ -22,4 +22,6 @@ public:
     // Lays out one logical line (its head record, with the line's break flag) as rows for
     // the current wrap mode, appending them to `out`. With wrapping off: the head alone.
     virtual void WrapLine(const LineRecord& head, std::vector<LineRecord>& out) = 0;
+    // The font changed: rows wrapped at the window width are rebuilt, otherwise relaid out.
+    virtual void RefreshAfterFontChange() = 0;
 };

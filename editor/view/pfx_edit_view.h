@@ -87,7 +87,7 @@ public:
     void WrapLineByColumns(std::vector<LineRecord>& out, const LineRecord& head,
                            const WrapContext& context) const;
     // The document was given a new font: rebuild window-width rows, or relayout.
-    void RefreshAfterFontChange();
+    void RefreshAfterFontChange() override;
 
     // ---- View options (held by the document, so both views agree) --------------------------------
     void SetShowRuler(bool on);
