@@ -16,13 +16,13 @@ size_t RoundToPages(size_t bytes) {
     const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
     return (bytes + page - 1) / page * page;
 }
-// Ranges of at least one huge page ask for huge pages: one fault per 2 MiB instead of per
-// 4 KiB matters when a load fills hundreds of megabytes of fresh memory.
-constexpr size_t kHugePage = size_t{2} << 20;
 
-void AdviseHugePages(void* block, size_t bytes) {
-#ifdef MADV_HUGEPAGE
-    if (bytes >= kHugePage) ::madvise(block, bytes, MADV_HUGEPAGE);
+// Fresh memory that is written right away is made present in one call instead of one fault
+// per page: on virtual machines a page fault costs microseconds, and a load fills hundreds of
+// megabytes. (Huge pages were tried: direct compaction made them slower on a busy machine.)
+void PrefaultWritable(void* block, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    ::madvise(block, bytes, MADV_POPULATE_WRITE);
 #endif
 }
 }  // namespace
@@ -37,8 +37,9 @@ int FileMapping::MapFile(const CFile* file, int64_t size) {
         // Loading reads the file once from start to end.
         if (view != MAP_FAILED) ::madvise(view, bytes, MADV_SEQUENTIAL);
     } else {
-        view = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (view != MAP_FAILED) AdviseHugePages(view, bytes);
+        // Scratch blocks are filled from start to end right after they are made.
+        view = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     }
     if (view == MAP_FAILED) ThrowMemoryException();
     m_view = static_cast<char*>(view);
@@ -59,7 +60,6 @@ void* PageAllocate(size_t bytes) {
     void* block = ::mmap(nullptr, RoundToPages(bytes), PROT_READ | PROT_WRITE,
                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED) ThrowMemoryException();
-    AdviseHugePages(block, bytes);
     return block;
 }
 
@@ -74,7 +74,7 @@ void* PageReallocate(void* block, size_t oldBytes, size_t newBytes) {
     if (oldPages == newPages) return block;
     void* moved = ::mremap(block, oldPages, newPages, MREMAP_MAYMOVE);
     if (moved == MAP_FAILED) ThrowMemoryException();
-    if (newPages > oldPages) AdviseHugePages(moved, newPages);
+    if (newPages > oldPages) PrefaultWritable(static_cast<char*>(moved) + oldPages, newPages - oldPages);
     return moved;
 }
 

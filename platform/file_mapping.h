@@ -35,8 +35,8 @@ private:
 };
 
 // Page-granular memory for large arrays that grow at their end: growing moves page tables
-// instead of copying, large ranges use huge pages where the system offers them, and the
-// memory goes back to the system when freed. Failures throw CMemoryException.
+// instead of copying, the grown part is made present at once, and the memory goes back to the
+// system when freed. Failures throw CMemoryException.
 void* PageAllocate(size_t bytes);
 void* PageReallocate(void* block, size_t oldBytes, size_t newBytes);
 void PageFree(void* block, size_t bytes);

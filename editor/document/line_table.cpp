@@ -47,17 +47,19 @@ void CPfxEditDoc::InitBlankRows(int first, int n) {
 }
 
 void CPfxEditDoc::AppendRow(int index, const char* text, int length, uint32_t flags) {
-    OpenRows(index, 1);
-    LineRecord& row = rows[index];
-    row = BlankRow();
-    row.flags = flags;
-    if (length > 0) {
-        const Allocation storage = ArenaAllocate(length);
-        std::memcpy(storage.bytes, text, static_cast<size_t>(length));
-        row.text = storage.bytes;
-        row.block = storage.block;
+    if (index == rowCount && spareRows > 0) {
+        // Loading appends at the end: nothing to move.
+        ++rowCount;
+        --spareRows;
+    } else {
+        OpenRows(index, 1);
     }
-    row.rowLength = row.lineLengthOrBack = length;
+    Allocation storage{nullptr, nullptr};
+    if (length > 0) {
+        storage = ArenaAllocate(length);
+        std::memcpy(storage.bytes, text, static_cast<size_t>(length));
+    }
+    rows[index] = LineRecord{flags, -1, 0, length, length, -1, -1, storage.bytes, storage.block};
 }
 
 void CPfxEditDoc::ResizeLine(int headRow, int n) {
