@@ -3,7 +3,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/bench_timing.h"
-#include "platform/headless/editor/headless_editor.h"
+#include "platform/headless/headless_editor.h"
 #include "platform/keys.h"
 
 namespace {

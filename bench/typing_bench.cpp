@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "platform/headless/editor/headless_editor.h"
+#include "platform/headless/headless_editor.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "bench/bench_support.h"
 #include "bench/bench_timing.h"
 #include "editor/document/edit_info.h"
-#include "platform/headless/editor/headless_editor.h"
+#include "platform/headless/headless_editor.h"
 #include "platform/headless/headless_surface.h"
 
 namespace {

@@ -7,11 +7,11 @@ root=${1:-.}
 cd "$root" || exit 2
 status=0
 
-check() {  # folder, forbidden include pattern, reason; subfolders are checked on their own
+check() {  # folder, forbidden include pattern, reason[, file prefix to skip]; no subfolders
     local folder=$1 pattern=$2 reason=$3
     [ -d "$folder" ] || return 0
     local hits
-    hits=$(find "$folder" -maxdepth 1 -name '*.h' -o -maxdepth 1 -name '*.cpp' | sort |
+    hits=$(find "$folder" -maxdepth 1 \( -name '*.h' -o -name '*.cpp' \) ! -name "${4:-}*" | sort |
         xargs -r grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($pattern)" 2>/dev/null)
     if [ -n "$hits" ]; then
         echo "layering: $folder must not include $reason:"
@@ -23,8 +23,9 @@ check() {  # folder, forbidden include pattern, reason; subfolders are checked o
 qt='Q[A-Za-z]+|Qt[A-Za-z]*/'
 check platform "editor/|app/|platform/qt/|platform/headless/|$qt" "editor, app, Qt or platform implementations"
 # platform/headless/editor is the test editor: it wires a view to the headless window.
-check platform/headless "editor/|app/|platform/qt/|$qt" "editor, app or Qt"
-check platform/headless/editor "editor/component/|app/|platform/qt/|$qt" "component, app or Qt"
+# headless_editor.* is the test editor: a document and a view on the headless window.
+check platform/headless "editor/|app/|platform/qt/|$qt" "editor, app or Qt" headless_editor
+check platform/headless "editor/component/|app/|platform/qt/|$qt" "component, app or Qt"
 check platform/qt "editor/|app/|platform/headless/" "editor, app or headless"
 check editor/document "editor/view/|editor/component/|app/|platform/qt/|platform/headless/|$qt" "view, component, app, Qt or platform implementations"
 check editor/view "editor/component/|app/|platform/qt/|platform/headless/|$qt" "component, app, Qt or platform implementations"

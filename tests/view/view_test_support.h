@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/editor/headless_editor.h"
+#include "platform/headless/headless_editor.h"
 #include "tests/document/doc_test_support.h"
 
 // 640 x 480 pixels: 80 columns of the 8-pixel headless font, 29 whole rows of 16 pixels.

@@ -1,5 +1,5 @@
 // HeadlessEditor: wires a document and a view to a headless window the way a host does.
-#include "platform/headless/editor/headless_editor.h"
+#include "platform/headless/headless_editor.h"
 
 #include "platform/headless/headless_surface.h"
 #include "platform/keys.h"
