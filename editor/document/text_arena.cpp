@@ -8,18 +8,10 @@
 namespace {
 
 TextBlock* NewBlock(int n, int unit) {
-    const size_t header = sizeof(TextBlock);
-    const size_t units = (header + static_cast<size_t>(n) + unit - 1) / unit;
-    const size_t size = units * unit;
+    const size_t size = TextBlock::SizeFor(n, unit);
     // Blocks are filled right after they are made, so their pages are made present at once.
     auto* block = static_cast<TextBlock*>(platform::PopulatedAllocate(size));
-    block->capacity = static_cast<uint32_t>(size - header);
-    block->free = block->capacity;
-    block->released = 0;
-    block->releaseLimit = block->capacity / 10;
-    block->nextFree = block->Bytes();
-    block->nextBlock = nullptr;
-    block->prevBlock = nullptr;
+    block->Init(size);
     return block;
 }
 

@@ -1,6 +1,7 @@
 // Positions, line records, text blocks and the document's numeric codes shared by every layer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // A place in the text: a byte offset on a character boundary and a row or logical line.
@@ -52,6 +53,21 @@ struct TextBlock {
     TextBlock* prevBlock;   // newer block
     char* Bytes() { return reinterpret_cast<char*>(this + 1); }
     uint32_t LiveBytes() const { return capacity - free - released; }
+    // Sets up a block of `size` bytes (header included), empty and unlinked.
+    void Init(size_t size) {
+        capacity = static_cast<uint32_t>(size - sizeof(TextBlock));
+        free = capacity;
+        released = 0;
+        releaseLimit = capacity / 10;
+        nextFree = Bytes();
+        nextBlock = nullptr;
+        prevBlock = nullptr;
+    }
+    // The smallest multiple of `unit` that holds the header and n bytes.
+    static size_t SizeFor(int n, int unit) {
+        const size_t u = static_cast<size_t>(unit);
+        return (sizeof(TextBlock) + static_cast<size_t>(n) + u - 1) / u * u;
+    }
 };
 
 enum TextEncoding : int32_t { kEncodingAnsi = 1, kEncodingUtf8 = 2, kEncodingUtf16LE = 3, kEncodingUtf16BE = 4 };

@@ -12,17 +12,10 @@ char* CPfxEditDoc::UndoAllocate(int n, TextBlock** owner) {
     TextBlock* block = undoBlocks;
     while (block != nullptr && block->free < static_cast<uint32_t>(n)) block = block->nextBlock;
     if (block == nullptr) {
-        const size_t header = sizeof(TextBlock);
-        const size_t unit = static_cast<size_t>(undoBlockUnit);
-        const size_t size = (header + static_cast<size_t>(n) + unit - 1) / unit * unit;
+        const size_t size = TextBlock::SizeFor(n, undoBlockUnit);
         block = static_cast<TextBlock*>(std::malloc(size));
         if (block == nullptr) platform::ThrowMemoryException();
-        block->capacity = static_cast<uint32_t>(size - header);
-        block->free = block->capacity;
-        block->released = 0;
-        block->releaseLimit = block->capacity / 10;
-        block->nextFree = block->Bytes();
-        block->prevBlock = nullptr;
+        block->Init(size);
         block->nextBlock = undoBlocks;
         if (undoBlocks != nullptr) undoBlocks->prevBlock = block;
         undoBlocks = block;

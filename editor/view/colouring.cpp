@@ -17,10 +17,16 @@ constexpr uint32_t kStateBits[kRuleCount] = {0x04000000, 0x08000000, 0x10000000,
                                              0x20000000, 0x01000000, 0x02000000};
 constexpr int kColourSlots[kRuleCount] = {14, 15, 16, 17, 12, 13};
 
-bool IsLineRule(int slot) { return slot == 0 || slot == 1; }
-bool IsStringRule(int slot) { return slot == 4 || slot == 5; }
+bool IsLineRule(int slot) {
+    return slot == 0 || slot == 1;
+}
+bool IsStringRule(int slot) {
+    return slot == 4 || slot == 5;
+}
 
-bool IsBlank(uint16_t c) { return c == ' ' || c == '\t'; }
+bool IsBlank(uint16_t c) {
+    return c == ' ' || c == '\t';
+}
 
 // One row's view of the language: its bytes and the six rules, taken once per row.
 class RowScanner {

@@ -101,7 +101,8 @@ public:
     // Draws bytes in stretches from the pen: a tab advances to the next tab stop and is never
     // output; with whitespace marks on, a space advances by one space width; both get their
     // mark in markPen. Stops once past the right edge; returns false then.
-    bool DrawRun(const char* bytes, int length, platform::COLORREF text, platform::COLORREF markPen);
+    bool DrawRun(const char* bytes, int length, platform::COLORREF text,
+                 platform::COLORREF markPen);
     // Moves the pen over the bytes exactly as DrawRun would, drawing nothing.
     void SkipRun(const char* bytes, int length);
     // Draws bytes without blanks as one stretch; returns false once past the right edge.

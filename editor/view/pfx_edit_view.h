@@ -72,6 +72,7 @@ public:
     int SetWrapMode(int mode, int column);
     void WrapAllByPixels(int width);
     void WrapAllByColumns(int column);
+    void WrapAll(int mode, int limit);
     void UnwrapAll();
     struct WrapContext {
         platform::DrawSurface* surface = nullptr;

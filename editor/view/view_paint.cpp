@@ -21,11 +21,14 @@ constexpr int kMaxStretch = 256;
 
 void RowRenderer::BeginRow(int destY, int wrapIndent) {
     m_state.destY = destY;
-    m_state.pen = platform::Point{m_state.textCell.left - m_state.scrollX, destY + m_state.halfSpacing};
+    m_state.pen =
+        platform::Point{m_state.textCell.left - m_state.scrollX, destY + m_state.halfSpacing};
     m_state.column = wrapIndent;
 }
 
-bool RowRenderer::PastRight() const { return m_state.pen.x > m_state.textCell.right; }
+bool RowRenderer::PastRight() const {
+    return m_state.pen.x > m_state.textCell.right;
+}
 
 void RowRenderer::UseTextColour(COLORREF colour) {
     if (m_state.currentTextColour == colour) return;
@@ -155,7 +158,7 @@ void RowRenderer::DrawEndOfTextMark() {
 
 namespace {
 
-// One WM_PAINT: the update box, the state and the steps that paint the window's parts.
+// One paint: the update box, the state and the steps that paint the window's parts.
 // Rows are drawn straight onto the surface, each clipped to its band; the toolkit's
 // double buffering keeps half-drawn rows off the screen.
 class ScreenPainter {
@@ -171,7 +174,8 @@ public:
     void Paint() {
         FillState();
         m_surface.SetOpaque(false);
-        m_surface.SelectFont(EditorFontMetrics().CurrentFont.value_or(platform::SystemFontDescription()));
+        m_surface.SelectFont(
+            EditorFontMetrics().CurrentFont.value_or(platform::SystemFontDescription()));
         if (m_box.top <= m_view.m_rcRuler.bottom) PaintRulerBand();
         if (m_box.bottom <= m_view.m_rcText.top) return;
         for (int r = m_state.firstRow; r <= m_state.lastRow; ++r) PaintRow(r);
@@ -180,7 +184,9 @@ public:
     }
 
 private:
-    int RowY(int row) const { return m_view.m_rcText.top + (row - m_view.m_nTopRow) * m_state.lineHeight; }
+    int RowY(int row) const {
+        return m_view.m_rcText.top + (row - m_view.m_nTopRow) * m_state.lineHeight;
+    }
     int GapLeft() const { return m_view.m_rcText.left - m_state.marginGap; }
     COLORREF Colour(int slot) const { return m_state.colours[slot]; }
 
@@ -242,12 +248,15 @@ private:
     }
 
     void LoadColours() {
-        for (int i = 0; i < kColourSlotCount; ++i) m_state.colours[i] = m_info.KeywordClasses[i].colour;
+        for (int i = 0; i < kColourSlotCount; ++i)
+            m_state.colours[i] = m_info.KeywordClasses[i].colour;
         if (m_info.SystemBackground != 0) {
-            m_state.colours[kSlotBackground] = platform::SystemColour(platform::SystemColourRole::Window);
+            m_state.colours[kSlotBackground] =
+                platform::SystemColour(platform::SystemColourRole::Window);
         }
         // After the system background, so an unhighlighted caret row matches the other rows.
-        if (m_info.NoCurrentRowHighlight != 0) m_state.colours[kSlotCaretRow] = Colour(kSlotBackground);
+        if (m_info.NoCurrentRowHighlight != 0)
+            m_state.colours[kSlotCaretRow] = Colour(kSlotBackground);
     }
 
     void FindColumnBox() {
@@ -274,7 +283,8 @@ private:
         const int textLeft = m_view.m_rcText.left;
         if (!m_state.showRuler) {
             Fill(Rect{band.left, band.top, GapLeft(), band.bottom}, kSlotNumberBar);
-            Fill(Rect{std::max(band.left, GapLeft()), band.top, band.right, band.bottom}, kSlotBackground);
+            Fill(Rect{std::max(band.left, GapLeft()), band.top, band.right, band.bottom},
+                 kSlotBackground);
             return;
         }
         const int h = band.Height();
@@ -310,7 +320,8 @@ private:
         PaintRowBackground(r, m_view.m_rcText.left);
 
         const int length = row.text != nullptr ? row.rowLength : 0;
-        const bool selected = m_view.HasSelection() && r >= m_view.m_nSelFirstRow && r <= m_view.m_nSelLastRow;
+        const bool selected =
+            m_view.HasSelection() && r >= m_view.m_nSelFirstRow && r <= m_view.m_nSelLastRow;
         Selection sel{};
         if (selected) {
             sel.start = std::clamp(row.selStart, 0, length);
@@ -410,7 +421,8 @@ private:
     void ExtendColumnSelection(int endX) {
         if (!m_columnSelection) return;
         const int y = m_state.destY;
-        Fill(Rect{std::max(endX, m_state.columnBox.left), y, m_state.columnBox.right, y + m_state.lineHeight},
+        Fill(Rect{std::max(endX, m_state.columnBox.left), y, m_state.columnBox.right,
+                  y + m_state.lineHeight},
              kSlotSelection);
     }
 
@@ -442,7 +454,8 @@ private:
         const int n = std::snprintf(number, sizeof number, "%d", line + 1);
         m_surface.SetClip(cell);
         m_renderer.UseTextColour(Colour(kSlotLineNumber));
-        m_surface.TextOut(gapLeft - m_surface.TextExtent(number, n), y + m_state.halfSpacing, number, n);
+        m_surface.TextOut(gapLeft - m_surface.TextExtent(number, n), y + m_state.halfSpacing,
+                          number, n);
         m_surface.SetClip(Rect{0, y, m_state.rowWidth, y + h});
     }
 

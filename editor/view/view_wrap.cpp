@@ -228,9 +228,10 @@ private:
 };
 }  // namespace
 
-void CPfxEditView::WrapAllByPixels(int width) {
+// Rebuilds the whole table wrapped in mode 1 (pixels) or 2 (columns) at `limit`.
+void CPfxEditView::WrapAll(int mode, int limit) {
     CPfxEditDoc& doc = *m_pDoc;
-    const WrapContext context = MakeWrapContext(1, width);
+    const WrapContext context = MakeWrapContext(mode, limit);
     std::vector<LineRecord> rows;
     rows.reserve(static_cast<size_t>(doc.rowCount));
     {
@@ -240,35 +241,22 @@ void CPfxEditView::WrapAllByPixels(int width) {
             progress.Before(k);
             LineRecord head = doc.rows[r];
             head.lineNumber = k;
-            WrapLineByPixels(rows, head, context);
+            if (mode == 1) {
+                WrapLineByPixels(rows, head, context);
+            } else {
+                WrapLineByColumns(rows, head, context);
+            }
         }
     }
     TextPos pos{0, 0};
     if (!rows.empty()) doc.ReplaceRows(rows.data(), 0, doc.rowCount, static_cast<int>(rows.size()), pos);
-    doc.wrapColumn = width;
-    doc.wrapMode = 1;
+    doc.wrapColumn = limit;
+    doc.wrapMode = mode;
 }
 
-void CPfxEditView::WrapAllByColumns(int column) {
-    CPfxEditDoc& doc = *m_pDoc;
-    const WrapContext context = MakeWrapContext(2, column);
-    std::vector<LineRecord> rows;
-    rows.reserve(static_cast<size_t>(doc.rowCount));
-    {
-        Progress progress(doc, doc.lineCount);
-        int k = 0;
-        for (int r = 0; r >= 0 && r < doc.rowCount; r = doc.NextHeadRow(r), ++k) {
-            progress.Before(k);
-            LineRecord head = doc.rows[r];
-            head.lineNumber = k;
-            WrapLineByColumns(rows, head, context);
-        }
-    }
-    TextPos pos{0, 0};
-    if (!rows.empty()) doc.ReplaceRows(rows.data(), 0, doc.rowCount, static_cast<int>(rows.size()), pos);
-    doc.wrapColumn = column;
-    doc.wrapMode = 2;
-}
+void CPfxEditView::WrapAllByPixels(int width) { WrapAll(1, width); }
+
+void CPfxEditView::WrapAllByColumns(int column) { WrapAll(2, column); }
 
 void CPfxEditView::UnwrapAll() {
     CPfxEditDoc& doc = *m_pDoc;
