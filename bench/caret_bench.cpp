@@ -19,12 +19,12 @@ KeyCosts Measure(const std::string& text) {
     const int middle = editor->Doc().rowCount / 2;
     auto perKey = [&](int key, bool ctrl, int presses) {
         std::vector<double> costs;
-        editor->View().MoveCaret(0, middle);
+        editor->View().MoveCaret(12, middle);  // a goal x inside the rows: hit testing does work
         for (int i = 0; i < presses; ++i) {
             costs.push_back(bench::Seconds([&] { editor->PressKey(key, false, ctrl); }));
             // Back to the middle now and then, so no key runs into the end of the text (where
             // it does nothing) in the small document.
-            if (key == platform::VK_END || i % 50 == 49) editor->View().MoveCaret(0, middle);
+            if (key == platform::VK_END || i % 50 == 49) editor->View().MoveCaret(12, middle);
             if (i % 256 == 0) editor->Window().Clear();
         }
         return bench::Median(costs);
