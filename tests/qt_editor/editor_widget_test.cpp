@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QTest>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <set>
 
@@ -51,22 +54,26 @@ struct EditorWidget : ::testing::Test {
         host->SetClient(nullptr);
         doc.RemoveView(&view);
     }
-    void Load(const std::string& gbk) {
-        doc.DeleteContents();
-        doc.LoadText(gbk.data(), static_cast<int64_t>(gbk.size()));
-        doc.OnContentReady(nullptr);
-        view.OnInitialUpdate();
-        view.UpdateViews(kHintEverything, 0, -1);
-    }
     std::string LineBytes(int line) {
         const LineRecord& row = doc.rows[line];
         return row.text == nullptr ? std::string() : std::string(row.text, row.lineLengthOrBack);
     }
 };
 
-TEST_F(EditorWidget, RendersGbkTextWithKeywordCommentAndStringColours) {
+TEST_F(EditorWidget, RendersAGbkFileWithKeywordCommentAndStringColours) {
     const platform::CodePage& gbk = platform::AnsiCodePage();
-    Load(gbk.FromUtf16(u"; 注释：计算两个数之和\r\n    mov eax, 1\r\nmsg db \"你好\", 0\r\n"));
+    const std::string bytes =
+        gbk.FromUtf16(u"; 注释：计算两个数之和\r\n    mov eax, 1\r\nmsg db \"你好\", 0\r\n");
+    const std::string path = QDir::temp().filePath("pellicor-widget-test.asm").toStdString();
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << bytes;
+    }
+    ASSERT_TRUE(doc.OnOpenDocument(path)) << doc.LastError();
+    std::remove(path.c_str());
+    EXPECT_EQ(doc.encoding, kEncodingAnsi);
+    view.OnInitialUpdate();
+    view.UpdateViews(kHintEverything, 0, -1);
     host->show();
     const QImage image = host->viewport()->grab().toImage();
     ASSERT_FALSE(image.isNull());
