@@ -22,8 +22,10 @@ namespace bench {
 std::string MakeNasmSource(size_t bytes) {
     const platform::CodePage& page = platform::AnsiCodePage();
     const std::vector<std::string> comments = {
-        page.FromUtf16(u"取第一个参数"), page.FromUtf16(u"保存寄存器"),
-        page.FromUtf16(u"循环直到计数为零"), page.FromUtf16(u"返回结果"),
+        page.FromUtf16(u"取第一个参数"),
+        page.FromUtf16(u"保存寄存器"),
+        page.FromUtf16(u"循环直到计数为零"),
+        page.FromUtf16(u"返回结果"),
     };
     const char* ops[] = {"mov", "add", "sub", "xor", "cmp", "push", "pop", "lea", "and", "or"};
     const char* regs[] = {"eax", "ebx", "ecx", "edx", "esi", "edi", "ebp", "esp"};
@@ -54,7 +56,8 @@ std::string MakeNasmSource(size_t bytes) {
 
 std::string ToUtf8File(const std::string& gbk) {
     const std::u16string units = platform::AnsiCodePage().ToUtf16(gbk);
-    std::string utf8(static_cast<size_t>(Utf16ToUtf8(units.data(), units.size(), nullptr, 0)), '\0');
+    std::string utf8(static_cast<size_t>(Utf16ToUtf8(units.data(), units.size(), nullptr, 0)),
+                     '\0');
     Utf16ToUtf8(units.data(), units.size(), utf8.data(), static_cast<int64_t>(utf8.size()));
     return "\xEF\xBB\xBF" + utf8;
 }
@@ -71,8 +74,12 @@ int64_t StatusField(const char* name) {
 }
 }  // namespace
 
-int64_t ResidentBytes() { return StatusField("VmRSS:"); }
-int64_t PeakResidentBytes() { return StatusField("VmHWM:"); }
+int64_t ResidentBytes() {
+    return StatusField("VmRSS:");
+}
+int64_t PeakResidentBytes() {
+    return StatusField("VmHWM:");
+}
 
 void ResetPeakResident() {
     // Writing 5 to clear_refs resets the peak resident size (VmHWM) to the current one.
@@ -86,7 +93,9 @@ TempFile::TempFile(const std::string& name, const std::string& bytes) {
     if (!out) throw std::runtime_error("cannot write " + m_path);
 }
 
-TempFile::~TempFile() { std::remove(m_path.c_str()); }
+TempFile::~TempFile() {
+    std::remove(m_path.c_str());
+}
 
 int64_t BaselineLoad(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY);
@@ -96,8 +105,8 @@ int64_t BaselineLoad(const std::string& path) {
     void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     const char* data = static_cast<const char*>(map);
     int64_t lines = 1;
-    for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\n', data + size - p)));
-         ++p) {
+    for (const char* p = data;
+         (p = static_cast<const char*>(std::memchr(p, '\n', data + size - p))); ++p) {
         ++lines;
     }
     char* copy = static_cast<char*>(std::malloc(size));

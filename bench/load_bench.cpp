@@ -53,7 +53,8 @@ void BM_Baseline(benchmark::State& state, const std::string* path) {
         const int64_t before = bench::ResidentBytes();
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(bench::BaselineLoad(*path));
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         Record("baseline:" + *path, seconds, 0, (bench::PeakResidentBytes() - before) / size);
     }
@@ -67,7 +68,8 @@ void BM_Load(benchmark::State& state, const std::string* path) {
         const int64_t before = bench::ResidentBytes();
         const auto start = std::chrono::steady_clock::now();
         if (!doc->OnOpenDocument(*path)) state.SkipWithError("load failed");
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         const double resident = (bench::ResidentBytes() - before) / size;
         const double peak = (bench::PeakResidentBytes() - before) / size;
@@ -90,12 +92,16 @@ int main(int argc, char** argv) {
     files.gbk.clear();
     files.gbk.shrink_to_fit();
     for (const std::string* path : {ansi, utf8}) {
-        benchmark::RegisterBenchmark(("baseline/" + std::string(path == ansi ? "ansi" : "utf8")).c_str(),
-                                     BM_Baseline, path)
-            ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("load/" + std::string(path == ansi ? "ansi" : "utf8")).c_str(),
-                                     BM_Load, path)
-            ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            ("baseline/" + std::string(path == ansi ? "ansi" : "utf8")).c_str(), BM_Baseline, path)
+            ->UseManualTime()
+            ->Iterations(5)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            ("load/" + std::string(path == ansi ? "ansi" : "utf8")).c_str(), BM_Load, path)
+            ->UseManualTime()
+            ->Iterations(5)
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
 

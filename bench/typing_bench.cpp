@@ -27,7 +27,9 @@ Figures TypeIntoMiddle(size_t documentBytes, int keystrokes) {
     for (int i = 0; i < keystrokes; ++i) {
         const auto start = std::chrono::steady_clock::now();
         view.TypeText(&letters[i % 15], 1);
-        costs.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+        costs.push_back(
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+                .count());
     }
     const int typedLength = editor->Doc().rows[view.CaretPos().line].rowLength;
     double total = 0;
@@ -41,10 +43,12 @@ Figures TypeIntoMiddle(size_t documentBytes, int keystrokes) {
         const auto start = std::chrono::steady_clock::now();
         view.Undo();
         undoMs = std::min(undoMs, std::chrono::duration<double, std::milli>(
-                                      std::chrono::steady_clock::now() - start).count());
+                                      std::chrono::steady_clock::now() - start)
+                                      .count());
         if (round == 0) {
             std::printf("typed row %d bytes, %d undo records, after Undo %d bytes\n", typedLength,
-                        editor->Doc().recordCount, editor->Doc().rows[view.CaretPos().line].rowLength);
+                        editor->Doc().recordCount,
+                        editor->Doc().rows[view.CaretPos().line].rowLength);
         }
         view.Redo();
     }
@@ -62,8 +66,10 @@ int main() {
     const double smallMedian = std::min(small.medianKeystrokeNs, smallAgain.medianKeystrokeNs);
     const double smallUndo = std::min(small.undoMs, smallAgain.undoMs);
     std::printf("%-8s %16s %16s %12s\n", "document", "median ns/key", "mean ns/key", "undo us");
-    std::printf("%-8s %16.0f %16.0f %12.1f\n", "1 MB", smallMedian, small.meanKeystrokeNs, smallUndo * 1e3);
-    std::printf("%-8s %16.0f %16.0f %12.1f\n", "100 MB", large.medianKeystrokeNs, large.meanKeystrokeNs, large.undoMs * 1e3);
+    std::printf("%-8s %16.0f %16.0f %12.1f\n", "1 MB", smallMedian, small.meanKeystrokeNs,
+                smallUndo * 1e3);
+    std::printf("%-8s %16.0f %16.0f %12.1f\n", "100 MB", large.medianKeystrokeNs,
+                large.meanKeystrokeNs, large.undoMs * 1e3);
     std::printf("ratios 100 MB / 1 MB: keystroke %.2f, undo %.2f (goal: both <= 1.5)\n",
                 large.medianKeystrokeNs / smallMedian, large.undoMs / smallUndo);
     return 0;

@@ -73,7 +73,8 @@ int main() {
     double loadSeconds = 1e9;
     for (int i = 0; i < 3; ++i) {
         CPfxEditDoc doc;
-        loadSeconds = std::min(loadSeconds, bench::Seconds([&] { doc.OnOpenDocument(file.Path()); }));
+        loadSeconds =
+            std::min(loadSeconds, bench::Seconds([&] { doc.OnOpenDocument(file.Path()); }));
     }
 
     auto editor = HeadlessEditor::Create(kWidth, kHeight);
@@ -86,10 +87,11 @@ int main() {
     const int rowsAtWidth = editor->Doc().rowCount;
     view.SetWrapMode(0, 0);
 
-    std::printf("load %.0f ms; wrap at column 80 %.0f ms (%d rows, %.2fx load); wrap at window "
-                "width %.0f ms (%d rows, %.2fx load)\n",
-                loadSeconds * 1e3, byColumns * 1e3, rowsAt80, byColumns / loadSeconds,
-                byWidth * 1e3, rowsAtWidth, byWidth / loadSeconds);
+    std::printf(
+        "load %.0f ms; wrap at column 80 %.0f ms (%d rows, %.2fx load); wrap at window "
+        "width %.0f ms (%d rows, %.2fx load)\n",
+        loadSeconds * 1e3, byColumns * 1e3, rowsAt80, byColumns / loadSeconds, byWidth * 1e3,
+        rowsAtWidth, byWidth / loadSeconds);
 
     const double editBig = RewrapAfterEditSeconds(big);
     const double editSmall = RewrapAfterEditSeconds(small);
@@ -102,8 +104,9 @@ int main() {
     view.MoveCaret(0, editor->Doc().rowCount / 2);
     const double plain = PaintRowsPerSecond(*editor, false);
     const double coloured = PaintRowsPerSecond(*editor, true);
-    std::printf("full-screen paint: %.0f rows/s plain, %.0f rows/s coloured, coloured costs %.2fx\n",
-                plain, coloured, plain / coloured);
+    std::printf(
+        "full-screen paint: %.0f rows/s plain, %.0f rows/s coloured, coloured costs %.2fx\n", plain,
+        coloured, plain / coloured);
     std::printf("goals: wrap at column 80 <= 4x load; edit ratio <= 1.5; coloured <= 2x plain\n");
     view.SetEditInfo(nullptr);
     return 0;

@@ -1,3 +1,4 @@
+// Code pages through tables probed once from iconv: decoding, encoding, lead bytes, case.
 #include "platform/code_page.h"
 
 #include <iconv.h>

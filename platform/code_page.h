@@ -64,9 +64,9 @@ private:
     int m_number;
     LeadByteTable m_leadBytes{};
     std::array<uint8_t, 256> m_trailBytes{};
-    std::array<char16_t, 256> m_single{};      // unit for a single byte, 0xFFFF = none
-    std::vector<char16_t> m_double;            // (lead << 8 | trail) -> unit, 0xFFFF = none
-    std::vector<uint16_t> m_fromUnicode;       // unit -> byte code, see code_page.cpp
+    std::array<char16_t, 256> m_single{};  // unit for a single byte, 0xFFFF = none
+    std::vector<char16_t> m_double;        // (lead << 8 | trail) -> unit, 0xFFFF = none
+    std::vector<uint16_t> m_fromUnicode;   // unit -> byte code, see code_page.cpp
     std::array<uint8_t, 256> m_lower{};
     std::array<uint8_t, 256> m_upper{};
 };

@@ -11,14 +11,18 @@
 namespace platform {
 
 const CRuntimeClass CView::runtimeClass = {"CView", &CObject::runtimeClass, nullptr};
-const CRuntimeClass* CView::GetRuntimeClass() const { return &runtimeClass; }
+const CRuntimeClass* CView::GetRuntimeClass() const {
+    return &runtimeClass;
+}
 
 CView::~CView() {
     if (m_pDocument != nullptr) m_pDocument->RemoveView(this);
 }
 
 const CRuntimeClass CDocument::runtimeClass = {"CDocument", &CObject::runtimeClass, nullptr};
-const CRuntimeClass* CDocument::GetRuntimeClass() const { return &runtimeClass; }
+const CRuntimeClass* CDocument::GetRuntimeClass() const {
+    return &runtimeClass;
+}
 
 CDocument::~CDocument() {
     for (CView* view : m_views) view->m_pDocument = nullptr;

@@ -14,7 +14,9 @@
 
 namespace platform {
 
-CFile::~CFile() { CFile::Close(); }
+CFile::~CFile() {
+    CFile::Close();
+}
 
 bool CFile::Open(const std::string& path, int mode) {
     Close();
@@ -80,7 +82,9 @@ void CFile::Close() {
     m_fd = -1;
 }
 
-CAtomicFile::~CAtomicFile() { Discard(); }
+CAtomicFile::~CAtomicFile() {
+    Discard();
+}
 
 bool CAtomicFile::Open(const std::string& targetPath, int mode) {
     Discard();
@@ -130,7 +134,9 @@ void CAtomicFile::Commit() {
     m_committed = true;
 }
 
-void CAtomicFile::Close() { Discard(); }
+void CAtomicFile::Close() {
+    Discard();
+}
 
 void CAtomicFile::Discard() {
     CFile::Close();
@@ -153,6 +159,8 @@ size_t CMemFile::Read(void* data, size_t length) {
 CFileException::CFileException(int osError, std::string path)
     : m_osError(osError), m_message(path + ": " + std::strerror(osError)) {}
 
-void ThrowMemoryException() { throw CMemoryException(); }
+void ThrowMemoryException() {
+    throw CMemoryException();
+}
 
 }  // namespace platform

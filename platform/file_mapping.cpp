@@ -74,7 +74,8 @@ void* PageReallocate(void* block, size_t oldBytes, size_t newBytes) {
     if (oldPages == newPages) return block;
     void* moved = ::mremap(block, oldPages, newPages, MREMAP_MAYMOVE);
     if (moved == MAP_FAILED) ThrowMemoryException();
-    if (newPages > oldPages) PrefaultWritable(static_cast<char*>(moved) + oldPages, newPages - oldPages);
+    if (newPages > oldPages)
+        PrefaultWritable(static_cast<char*>(moved) + oldPages, newPages - oldPages);
     return moved;
 }
 
@@ -89,6 +90,8 @@ void* PopulatedAllocate(size_t bytes) {
     return block;
 }
 
-void PopulatedFree(void* block, size_t bytes) { PageFree(block, bytes); }
+void PopulatedFree(void* block, size_t bytes) {
+    PageFree(block, bytes);
+}
 
 }  // namespace platform

@@ -15,7 +15,9 @@ std::vector<const CRuntimeClass*>& Registry() {
 
 const CRuntimeClass CObject::runtimeClass = {"CObject", nullptr, nullptr};
 
-const CRuntimeClass* CObject::GetRuntimeClass() const { return &runtimeClass; }
+const CRuntimeClass* CObject::GetRuntimeClass() const {
+    return &runtimeClass;
+}
 
 bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
     for (const CRuntimeClass* cls = this; cls != nullptr; cls = cls->baseClass) {

@@ -33,33 +33,35 @@ public:
 }  // namespace platform
 
 // Declares the runtime class of a dynamically creatable class.
-#define PFX_DECLARE_DYNCREATE(ClassName)                                   \
-public:                                                                    \
-    static const ::platform::CRuntimeClass runtimeClass;               \
-    static ::platform::CObject* CreateObject();                            \
+#define PFX_DECLARE_DYNCREATE(ClassName)                 \
+public:                                                  \
+    static const ::platform::CRuntimeClass runtimeClass; \
+    static ::platform::CObject* CreateObject();          \
     const ::platform::CRuntimeClass* GetRuntimeClass() const override;
 
-#define PFX_IMPLEMENT_DYNCREATE(ClassName, BaseName)                                        \
-    ::platform::CObject* ClassName::CreateObject() { return new ClassName; }               \
-    const ::platform::CRuntimeClass ClassName::runtimeClass = {                        \
-        #ClassName, &BaseName::runtimeClass, &ClassName::CreateObject};                 \
-    static const ::platform::CRuntimeClass* const registered##ClassName =                  \
-        ::platform::CRuntimeClass::Register(&ClassName::runtimeClass);                 \
-    const ::platform::CRuntimeClass* ClassName::GetRuntimeClass() const {                  \
-        return &runtimeClass;                                                          \
+#define PFX_IMPLEMENT_DYNCREATE(ClassName, BaseName)                      \
+    ::platform::CObject* ClassName::CreateObject() {                      \
+        return new ClassName;                                             \
+    }                                                                     \
+    const ::platform::CRuntimeClass ClassName::runtimeClass = {           \
+        #ClassName, &BaseName::runtimeClass, &ClassName::CreateObject};   \
+    static const ::platform::CRuntimeClass* const registered##ClassName = \
+        ::platform::CRuntimeClass::Register(&ClassName::runtimeClass);    \
+    const ::platform::CRuntimeClass* ClassName::GetRuntimeClass() const { \
+        return &runtimeClass;                                             \
     }
 
 // Declares the runtime class of a class that is not created by name.
-#define PFX_DECLARE_DYNAMIC(ClassName)                       \
-public:                                                      \
+#define PFX_DECLARE_DYNAMIC(ClassName)                   \
+public:                                                  \
     static const ::platform::CRuntimeClass runtimeClass; \
     const ::platform::CRuntimeClass* GetRuntimeClass() const override;
 
-#define PFX_IMPLEMENT_DYNAMIC(ClassName, BaseName)                                         \
-    const ::platform::CRuntimeClass ClassName::runtimeClass = {                       \
-        #ClassName, &BaseName::runtimeClass, nullptr};                                 \
-    const ::platform::CRuntimeClass* ClassName::GetRuntimeClass() const {                 \
-        return &runtimeClass;                                                         \
+#define PFX_IMPLEMENT_DYNAMIC(ClassName, BaseName)                                                \
+    const ::platform::CRuntimeClass ClassName::runtimeClass = {#ClassName,                        \
+                                                               &BaseName::runtimeClass, nullptr}; \
+    const ::platform::CRuntimeClass* ClassName::GetRuntimeClass() const {                         \
+        return &runtimeClass;                                                                     \
     }
 
 #define PFX_RUNTIME_CLASS(ClassName) (&ClassName::runtimeClass)

@@ -81,8 +81,7 @@ void CPfxEditDoc::InsertSingleLine(TextPos head, const char* text, int length, T
     end = TextPos{e + length, 0};
 }
 
-void CPfxEditDoc::InsertLines(TextPos head, const char* text, int length, int lines,
-                              TextPos& end) {
+void CPfxEditDoc::InsertLines(TextPos head, const char* text, int length, int lines, TextPos& end) {
     const std::vector<Segment> parts = SplitAtCrLf(text, length);
     const int h = head.line;
     const int e = head.offset;

@@ -18,7 +18,9 @@ namespace {
 
 using platform::FileMapping;
 
-const char16_t* Units(const char* bytes) { return reinterpret_cast<const char16_t*>(bytes); }
+const char16_t* Units(const char* bytes) {
+    return reinterpret_cast<const char16_t*>(bytes);
+}
 
 bool LaterUnitsAvoid(const char* data, int64_t size, char16_t a, char16_t b) {
     const char16_t* units = Units(data);
@@ -181,7 +183,8 @@ void CPfxEditDoc::LoadText(const char* text, int64_t length) {
     const char* p = text;
     const char* const end = text + length;
     // The next CR is found once and reused until passed: files without CR pay one scan.
-    const char* nextCR = length > 0 ? static_cast<const char*>(std::memchr(p, '\r', end - p)) : nullptr;
+    const char* nextCR =
+        length > 0 ? static_cast<const char*>(std::memchr(p, '\r', end - p)) : nullptr;
     int index = rowCount;
     while (p < end) {
         if (nextCR != nullptr && nextCR < p) {

@@ -10,7 +10,9 @@ namespace {
 constexpr int kGrowRows = 2048;     // spare rows added when the table grows
 constexpr int kShrinkAbove = 2560;  // spare rows above which the table shrinks back
 
-LineRecord BlankRow() { return LineRecord{kRowLineBreak, -1, 0, 0, 0, -1, -1, nullptr, nullptr}; }
+LineRecord BlankRow() {
+    return LineRecord{kRowLineBreak, -1, 0, 0, 0, -1, -1, nullptr, nullptr};
+}
 }  // namespace
 
 size_t CPfxEditDoc::RowTableBytes(int rowsWithSpare) const {

@@ -11,7 +11,9 @@ PFX_IMPLEMENT_DYNCREATE(CPfxEditDoc, platform::CDocument)
 
 CPfxEditDoc::CPfxEditDoc() = default;
 
-CPfxEditDoc::~CPfxEditDoc() { DeleteContents(); }
+CPfxEditDoc::~CPfxEditDoc() {
+    DeleteContents();
+}
 
 void CPfxEditDoc::SetModifiedFlag(bool modified) {
     if (!modified) savedPosition = undoPosition;
@@ -74,7 +76,9 @@ bool CPfxEditDoc::OnSaveDocument(const std::string& path) {
     return true;
 }
 
-int CPfxEditDoc::OnNotice(int code, int value) { return 0; }
+int CPfxEditDoc::OnNotice(int code, int value) {
+    return 0;
+}
 
 int CPfxEditDoc::OnContentReady(const char* path) {
     if (rowCount == 0) AppendRow(0, nullptr, 0, 0);
@@ -94,13 +98,17 @@ bool CPfxEditDoc::IsValidPos(TextPos logical) const {
     return logical.offset >= 0 && logical.offset <= LineLength(logical.line);
 }
 
-int CPfxEditDoc::ClampLine(int line) const { return std::clamp(line, 0, std::max(lineCount - 1, 0)); }
+int CPfxEditDoc::ClampLine(int line) const {
+    return std::clamp(line, 0, std::max(lineCount - 1, 0));
+}
 
 int CPfxEditDoc::ClampOffset(int line, int offset) const {
     return std::clamp(offset, 0, std::max(LineLength(ClampLine(line)), 0));
 }
 
-int CPfxEditDoc::ClampRow(int row) const { return std::clamp(row, 0, std::max(rowCount - 1, 0)); }
+int CPfxEditDoc::ClampRow(int row) const {
+    return std::clamp(row, 0, std::max(rowCount - 1, 0));
+}
 
 int CPfxEditDoc::ClampRowOffset(int row, int offset) const {
     if (rowCount == 0) return 0;

@@ -7,7 +7,9 @@
 #include "platform/code_page.h"
 
 namespace {
-bool IsLead(char byte) { return platform::AnsiCodePage().IsLeadByte(static_cast<uint8_t>(byte)); }
+bool IsLead(char byte) {
+    return platform::AnsiCodePage().IsLeadByte(static_cast<uint8_t>(byte));
+}
 }  // namespace
 
 int NextCharOffset(const char* text, int length, int offset) {

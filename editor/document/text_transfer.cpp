@@ -15,7 +15,9 @@ const char* CPfxEditDoc::LineEndBytes(int style) {
     }
 }
 
-int CPfxEditDoc::LineEndLength(int style) { return style == kLineEndCrLf ? 2 : 1; }
+int CPfxEditDoc::LineEndLength(int style) {
+    return style == kLineEndCrLf ? 2 : 1;
+}
 
 int CPfxEditDoc::MeasureText(TextPos start, TextPos end, int style) const {
     if (start.line == end.line) return end.offset - start.offset;
@@ -28,8 +30,7 @@ int CPfxEditDoc::MeasureText(TextPos start, TextPos end, int style) const {
     return static_cast<int>(total + end.offset);
 }
 
-int CPfxEditDoc::CopyText(TextPos start, TextPos end, char* buffer, int size,
-                          int style) const {
+int CPfxEditDoc::CopyText(TextPos start, TextPos end, char* buffer, int size, int style) const {
     const char* lineEnd = LineEndBytes(style);
     const int lineEndLength = LineEndLength(style);
     int used = 0;

@@ -49,8 +49,8 @@ struct TextBlock {
     uint32_t free;          // bytes not yet handed out at the end
     uint32_t capacity;      // block size minus the header
     char* nextFree;
-    TextBlock* nextBlock;   // older block
-    TextBlock* prevBlock;   // newer block
+    TextBlock* nextBlock;  // older block
+    TextBlock* prevBlock;  // newer block
     char* Bytes() { return reinterpret_cast<char*>(this + 1); }
     uint32_t LiveBytes() const { return capacity - free - released; }
     // Sets up a block of `size` bytes (header included), empty and unlinked.
@@ -70,7 +70,12 @@ struct TextBlock {
     }
 };
 
-enum TextEncoding : int32_t { kEncodingAnsi = 1, kEncodingUtf8 = 2, kEncodingUtf16LE = 3, kEncodingUtf16BE = 4 };
+enum TextEncoding : int32_t {
+    kEncodingAnsi = 1,
+    kEncodingUtf8 = 2,
+    kEncodingUtf16LE = 3,
+    kEncodingUtf16BE = 4
+};
 enum LineEndStyle : int32_t { kLineEndCrLf = 0, kLineEndLf = 1, kLineEndCr = 2 };
 
 // Codes passed to CPfxEditDoc::OnNotice.

@@ -32,7 +32,8 @@ public:
     void OnSetFocus() override;
     void OnKillFocus() override;
 
-    // ---- CPfxEditViewBase ------------------------------------------------------------------------
+    // ---- CPfxEditViewBase
+    // ------------------------------------------------------------------------
     EditInfo* GetEditInfo() const override { return m_pEditInfo; }
     void UpdateViews(int hint, int firstRow, int lastRow) override;
     void MoveCaretAfterEdit(TextPos pos, const char* inserted, int insertedLength) override;
@@ -57,7 +58,8 @@ public:
     // Pixel extent of a run of bytes with the view's font.
     int MeasureBytes(const char* bytes, int length) const;
 
-    // ---- Keyboard and input method (view_keyboard.cpp, view_movement.cpp) ------------------------
+    // ---- Keyboard and input method (view_keyboard.cpp, view_movement.cpp)
+    // ------------------------
     void OnKeyDown(unsigned virtualKey, unsigned repeat, unsigned flags) override;
     void OnChar(unsigned byte, unsigned repeat, unsigned flags) override;
     void OnImeComposition(const std::string& resultBytes) override;
@@ -66,9 +68,10 @@ public:
     // Ends a mouse selection still in progress (capture released).
     void EndMouseSelection();
 
-    // ---- Wrapping (view_wrap.cpp) ----------------------------------------------------------------
-    // Mode 1 wraps at this view's text width, mode 2 at `column`, any other mode unwraps.
-    // Returns 1 when the rows were rebuilt, 0 when nothing changed.
+    // ---- Wrapping (view_wrap.cpp)
+    // ---------------------------------------------------------------- Mode 1 wraps at this view's
+    // text width, mode 2 at `column`, any other mode unwraps. Returns 1 when the rows were rebuilt,
+    // 0 when nothing changed.
     int SetWrapMode(int mode, int column);
     void WrapAllByPixels(int width);
     void WrapAllByColumns(int column);
@@ -90,7 +93,8 @@ public:
     // The document was given a new font: rebuild window-width rows, or relayout.
     void RefreshAfterFontChange() override;
 
-    // ---- View options (held by the document, so both views agree) --------------------------------
+    // ---- View options (held by the document, so both views agree)
+    // --------------------------------
     void SetShowRuler(bool on);
     void SetShowLineNumbers(bool on);
     void SetShowWhitespace(bool on);
@@ -98,7 +102,8 @@ public:
     // Puts the caret at a logical position, scrolled into sight.
     void GoToLogical(TextPos logical);
 
-    // ---- Caret -----------------------------------------------------------------------------------
+    // ---- Caret
+    // -----------------------------------------------------------------------------------
     void UpdateCaret(int x, bool recomputeColumn, bool resetGoal);
     void PlaceCaret(int x, int y);
     void CreateViewCaret();
@@ -108,7 +113,8 @@ public:
     TextPos CaretPos() const { return TextPos{m_nCaretOffset, m_nCaretRow}; }
     TextPos GetCaretPosition(bool visual) const;
 
-    // ---- Selection -------------------------------------------------------------------------------
+    // ---- Selection
+    // -------------------------------------------------------------------------------
     bool HasSelection() const { return m_nSelFirstRow >= 0; }
     TextPos SelectionAnchor() const;
     void SetSelection(TextPos anchor);
@@ -121,7 +127,8 @@ public:
     int GetSelectionRange(TextPos& start, TextPos& end) const;
     bool IsPointInSelection(platform::Point point) const;
 
-    // ---- Scrolling -------------------------------------------------------------------------------
+    // ---- Scrolling
+    // -------------------------------------------------------------------------------
     int ScrollRows(int code);
     int ScrollColumns(int code);
     void UpdateScrollBar(int bar);
@@ -143,14 +150,16 @@ public:
     // Draws a row's text in colour from the paint state's pen position, advancing it.
     void DrawColouredRow(int row, platform::DrawSurface& surface, PaintState& state) const;
 
-    // ---- Repainting ------------------------------------------------------------------------------
+    // ---- Repainting
+    // ------------------------------------------------------------------------------
     void InvalidateRows(int a, int b);
     void InvalidateSelectionChange(int oldFirst, int oldLast);
     void InvalidateAll();
     // Everything from row a's top to the bottom of the window.
     void InvalidateFrom(int a);
 
-    // ---- Editing primitives and commands ---------------------------------------------------------
+    // ---- Editing primitives and commands
+    // ---------------------------------------------------------
     void InsertWithUndo(TextPos& pos, const char* text, int length, bool updateView);
     void DeleteWithUndo(TextPos& start, TextPos end, bool updateView);
     void ReplaceWithUndo(TextPos& start, TextPos end, const char* text, int length,
@@ -170,7 +179,8 @@ public:
     bool CanUndo() const;
     bool CanRedo() const;
 
-    // ---- Fields ------------------------------------------------------------------------------------
+    // ---- Fields
+    // ------------------------------------------------------------------------------------
     int32_t m_hostWindowId = 0;
     int32_t m_hostUnitId = 0;
     CPfxEditDoc* m_pDoc = nullptr;

@@ -13,8 +13,9 @@ void CPfxEditView::UpdateCaret(int x, bool recomputeColumn, bool resetGoal) {
     if (recomputeColumn && m_pDoc != nullptr && m_nCaretRow < m_pDoc->rowCount) {
         const LineRecord& row = m_pDoc->rows[m_nCaretRow];
         const char* text = row.text;
-        m_nCaretColumn = text == nullptr ? row.wrapIndent
-                                         : VisualColumn(text, text + m_nCaretOffset, row.wrapIndent);
+        m_nCaretColumn = text == nullptr
+                             ? row.wrapIndent
+                             : VisualColumn(text, text + m_nCaretOffset, row.wrapIndent);
         m_nCaretColumn -= row.wrapIndent;
     }
     if (m_pWindow != nullptr && m_pWindow->HasFocus()) PlaceCaret(m_ptCaret.x, m_ptCaret.y);
@@ -74,21 +75,35 @@ int CPfxEditView::ScrollRows(int code) {
     const int page = m_pWindow != nullptr ? m_pWindow->GetScrollInfo(SB_VERT).page : m_nVisibleRows;
     int top = m_nTopRow;
     switch (code) {
-        case platform::SB_LINEUP: top -= 1; break;
-        case platform::SB_LINEDOWN: top += 1; break;
-        case platform::SB_PAGEUP: top -= page; break;
-        case platform::SB_PAGEDOWN: top += page; break;
+        case platform::SB_LINEUP:
+            top -= 1;
+            break;
+        case platform::SB_LINEDOWN:
+            top += 1;
+            break;
+        case platform::SB_PAGEUP:
+            top -= page;
+            break;
+        case platform::SB_PAGEDOWN:
+            top += page;
+            break;
         case platform::SB_THUMBPOSITION:
         case platform::SB_THUMBTRACK:
             top = m_pWindow != nullptr ? m_pWindow->GetScrollInfo(SB_VERT).pos : top;
             break;
-        case platform::SB_TOP: top = 0; break;
-        case platform::SB_BOTTOM: top = last; break;
-        default: break;
+        case platform::SB_TOP:
+            top = 0;
+            break;
+        case platform::SB_BOTTOM:
+            top = last;
+            break;
+        default:
+            break;
     }
     top = std::clamp(top, 0, last);
     if (top != m_nTopRow && m_pWindow != nullptr) {
-        const platform::Rect area{m_rcClient.left, m_rcRuler.bottom, m_rcClient.right, m_rcText.bottom};
+        const platform::Rect area{m_rcClient.left, m_rcRuler.bottom, m_rcClient.right,
+                                  m_rcText.bottom};
         m_pWindow->ScrollWindow(0, (m_nTopRow - top) * EditorFontMetrics().LineHeight, area);
         SetScrollPosition(SB_VERT, top);
     }
@@ -99,21 +114,33 @@ int CPfxEditView::ScrollColumns(int code) {
     const int page = m_pWindow != nullptr ? m_pWindow->GetScrollInfo(SB_HORZ).page : 0;
     int first = m_nFirstColumn;
     switch (code) {
-        case platform::SB_LINEUP: first -= 1; break;
-        case platform::SB_LINEDOWN: first += 1; break;
-        case platform::SB_PAGEUP: first -= page; break;
-        case platform::SB_PAGEDOWN: first += page; break;
+        case platform::SB_LINEUP:
+            first -= 1;
+            break;
+        case platform::SB_LINEDOWN:
+            first += 1;
+            break;
+        case platform::SB_PAGEUP:
+            first -= page;
+            break;
+        case platform::SB_PAGEDOWN:
+            first += page;
+            break;
         case platform::SB_THUMBPOSITION:
         case platform::SB_THUMBTRACK:
             first = m_pWindow != nullptr ? m_pWindow->GetScrollInfo(SB_HORZ).pos : first;
             break;
-        case platform::SB_TOP: first = 0; break;
-        default: break;
+        case platform::SB_TOP:
+            first = 0;
+            break;
+        default:
+            break;
     }
     first = std::max(first, 0);
     if (first != m_nFirstColumn && m_pWindow != nullptr) {
         const platform::Rect area{m_rcText.left, m_rcRuler.top, m_rcText.right, m_rcText.bottom};
-        m_pWindow->ScrollWindow((m_nFirstColumn - first) * EditorFontMetrics().AveCharWidth, 0, area);
+        m_pWindow->ScrollWindow((m_nFirstColumn - first) * EditorFontMetrics().AveCharWidth, 0,
+                                area);
         SetScrollPosition(SB_HORZ, first);
     }
     return first;
@@ -208,7 +235,8 @@ void CPfxEditView::InvalidateRows(int a, int b) {
 
 void CPfxEditView::InvalidateFrom(int a) {
     if (m_pWindow == nullptr) return;
-    const int top = m_rcText.top + (std::max(a, m_nTopRow) - m_nTopRow) * EditorFontMetrics().LineHeight;
+    const int top =
+        m_rcText.top + (std::max(a, m_nTopRow) - m_nTopRow) * EditorFontMetrics().LineHeight;
     const platform::Rect rest{m_rcClient.left, top, m_rcClient.right, m_rcClient.bottom};
     if (!rest.IsEmpty()) m_pWindow->Invalidate(&rest);
 }

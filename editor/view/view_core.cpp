@@ -7,7 +7,9 @@
 
 PFX_IMPLEMENT_DYNCREATE(CPfxEditView, CPfxEditViewBase)
 
-CPfxEditView::CPfxEditView() { ResetFields(); }
+CPfxEditView::CPfxEditView() {
+    ResetFields();
+}
 
 CPfxEditView::~CPfxEditView() = default;
 
@@ -90,9 +92,13 @@ void CPfxEditView::OnSetFocus() {
     UpdateCaret(XOfPosition(caret), true, false);
 }
 
-void CPfxEditView::OnKillFocus() { DestroyViewCaret(); }
+void CPfxEditView::OnKillFocus() {
+    DestroyViewCaret();
+}
 
-void CPfxEditView::SetEditInfo(EditInfo* info) { m_pEditInfo = info != nullptr ? info : &DefaultEditInfo(); }
+void CPfxEditView::SetEditInfo(EditInfo* info) {
+    m_pEditInfo = info != nullptr ? info : &DefaultEditInfo();
+}
 
 bool CPfxEditView::FireEvent(const EditorEvent& event, int* result) {
     if (m_pDoc == nullptr || m_pDoc->eventSink == nullptr) return false;
@@ -107,15 +113,17 @@ bool CPfxEditView::RefuseIfReadOnly() {
 
 void CPfxEditView::MoveCaretAfterEdit(TextPos pos, const char* inserted, int insertedLength) {
     const LineRecord& row = m_pDoc->rows[pos.line];
-    const bool sameRow = pos.line == m_nCaretRow && inserted != nullptr &&
-                         pos.offset - insertedLength == m_nCaretOffset &&
-                         std::find(inserted, inserted + insertedLength, '\t') == inserted + insertedLength;
+    const bool sameRow =
+        pos.line == m_nCaretRow && inserted != nullptr &&
+        pos.offset - insertedLength == m_nCaretOffset &&
+        std::find(inserted, inserted + insertedLength, '\t') == inserted + insertedLength;
     m_nCaretRow = pos.line;
     m_nCaretOffset = pos.offset;
     if (sameRow) {
         // Typing on the caret's row: advance by the typed text instead of measuring the whole
         // row again, which keeps a keystroke's cost independent of the row's length.
-        const int x = m_ptCaret.x + MeasureBytes(row.text + pos.offset - insertedLength, insertedLength);
+        const int x =
+            m_ptCaret.x + MeasureBytes(row.text + pos.offset - insertedLength, insertedLength);
         const int start = row.wrapIndent + m_nCaretColumn;
         m_nCaretColumn = VisualColumn(inserted, inserted + insertedLength, start) - row.wrapIndent;
         EnsureVisible(m_nCaretRow, x);

@@ -7,7 +7,9 @@
 #include "editor/view/pfx_edit_view.h"
 
 namespace {
-bool PosLess(TextPos a, TextPos b) { return a.line < b.line || (a.line == b.line && a.offset < b.offset); }
+bool PosLess(TextPos a, TextPos b) {
+    return a.line < b.line || (a.line == b.line && a.offset < b.offset);
+}
 }  // namespace
 
 void CPfxEditView::InsertWithUndo(TextPos& pos, const char* text, int length, bool updateView) {
@@ -34,8 +36,8 @@ void CPfxEditView::ReplaceWithUndo(TextPos& start, TextPos end, const char* text
 TextPos CPfxEditView::SnapToChar(TextPos pos) const {
     const int row = m_pDoc->ClampRow(pos.line);
     const LineRecord& record = m_pDoc->rows[row];
-    const int offset = SnapToCharStart(record.text, record.rowLength,
-                                       std::clamp(pos.offset, 0, record.rowLength));
+    const int offset =
+        SnapToCharStart(record.text, record.rowLength, std::clamp(pos.offset, 0, record.rowLength));
     return TextPos{offset, row};
 }
 
@@ -127,8 +129,9 @@ void CPfxEditView::Backspace(bool byWord) {
         left = TextPos{m_pDoc->rows[caret.line - 1].rowLength, caret.line - 1};
     } else {
         const LineRecord& line = m_pDoc->rows[head.line];
-        const int offset = byWord ? WordLeft(*m_pEditInfo, line.text, line.lineLengthOrBack, head.offset)
-                                  : PrevCharOffset(line.text, head.offset);
+        const int offset =
+            byWord ? WordLeft(*m_pEditInfo, line.text, line.lineLengthOrBack, head.offset)
+                   : PrevCharOffset(line.text, head.offset);
         left = m_pDoc->HeadToRow(TextPos{offset, head.line});
     }
     DeleteWithUndo(left, caret, true);
@@ -150,8 +153,9 @@ void CPfxEditView::DeleteForward(bool byWord) {
     if (head.offset >= line.lineLengthOrBack) {
         right = TextPos{0, caret.line + 1};
     } else {
-        const int offset = byWord ? WordRight(*m_pEditInfo, line.text, line.lineLengthOrBack, head.offset)
-                                  : NextCharOffset(line.text, line.lineLengthOrBack, head.offset);
+        const int offset =
+            byWord ? WordRight(*m_pEditInfo, line.text, line.lineLengthOrBack, head.offset)
+                   : NextCharOffset(line.text, line.lineLengthOrBack, head.offset);
         right = m_pDoc->HeadToRow(TextPos{offset, head.line});
     }
     DeleteWithUndo(caret, right, true);
@@ -164,7 +168,8 @@ int CPfxEditView::DeleteSelectedText() {
     const int b = m_nSelLastRow;
     const bool column = m_nSelMode == 2;
     std::vector<std::pair<int, int>> ranges;
-    for (int r = a; r <= b; ++r) ranges.emplace_back(m_pDoc->rows[r].selStart, m_pDoc->rows[r].selEnd);
+    for (int r = a; r <= b; ++r)
+        ranges.emplace_back(m_pDoc->rows[r].selStart, m_pDoc->rows[r].selEnd);
     ClearSelection();
     const bool empty = m_pDoc->rowCount == 1 && m_pDoc->rows[0].rowLength == 0;
     if (column && !empty) {

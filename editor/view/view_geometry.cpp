@@ -16,14 +16,15 @@ int DecimalDigits(int value) {
     }
     return digits;
 }
-bool IsLead(char byte) { return platform::AnsiCodePage().IsLeadByte(static_cast<uint8_t>(byte)); }
+bool IsLead(char byte) {
+    return platform::AnsiCodePage().IsLeadByte(static_cast<uint8_t>(byte));
+}
 }  // namespace
 
 platform::DrawSurface& CPfxEditView::MeasuringSurface() const {
     const FontMetrics& metrics = EditorFontMetrics();
     if (!m_measuring && m_pWindow != nullptr) m_measuring = m_pWindow->MeasuringSurface();
-    const platform::LogFont font =
-        metrics.CurrentFont.value_or(platform::SystemFontDescription());
+    const platform::LogFont font = metrics.CurrentFont.value_or(platform::SystemFontDescription());
     if (!(font == m_measuringFont)) {
         m_measuring->SelectFont(font);
         m_measuringFont = font;
@@ -79,7 +80,9 @@ int CPfxEditView::TextToClientY(int y) const {
     return m_rcText.top - m_nTopRow * EditorFontMetrics().LineHeight + y;
 }
 
-int CPfxEditView::RowTop(int row) const { return EditorFontMetrics().LineHeight * row; }
+int CPfxEditView::RowTop(int row) const {
+    return EditorFontMetrics().LineHeight * row;
+}
 
 int CPfxEditView::RowAtY(int y) const {
     return std::min(y / EditorFontMetrics().LineHeight, std::max(m_pDoc->rowCount - 1, 0));

@@ -68,8 +68,9 @@ TextPos CPfxEditView::CharOrWordLeft(bool byWord) const {
         return TextPos{m_pDoc->rows[caret.line - 1].rowLength, caret.line - 1};
     }
     const LineRecord& line = m_pDoc->rows[head.line];
-    const int offset = byWord ? WordLeft(*m_pEditInfo, line.text, line.lineLengthOrBack, head.offset)
-                              : PrevCharOffset(line.text, head.offset);
+    const int offset = byWord
+                           ? WordLeft(*m_pEditInfo, line.text, line.lineLengthOrBack, head.offset)
+                           : PrevCharOffset(line.text, head.offset);
     return m_pDoc->HeadToRow(TextPos{offset, head.line});
 }
 
@@ -81,8 +82,9 @@ TextPos CPfxEditView::CharOrWordRight(bool byWord) const {
         if (caret.line + 1 >= m_pDoc->rowCount) return caret;
         return TextPos{0, caret.line + 1};
     }
-    const int offset = byWord ? WordRight(*m_pEditInfo, line.text, line.lineLengthOrBack, head.offset)
-                              : NextCharOffset(line.text, line.lineLengthOrBack, head.offset);
+    const int offset = byWord
+                           ? WordRight(*m_pEditInfo, line.text, line.lineLengthOrBack, head.offset)
+                           : NextCharOffset(line.text, line.lineLengthOrBack, head.offset);
     return m_pDoc->HeadToRow(TextPos{offset, head.line});
 }
 
@@ -199,7 +201,8 @@ bool CPfxEditView::OnMouseWheel(unsigned keyFlags, int delta, platform::Point po
 }
 
 void CPfxEditView::OnVScroll(int code, int pos) {
-    if (m_pWindow != nullptr && (code == platform::SB_THUMBTRACK || code == platform::SB_THUMBPOSITION)) {
+    if (m_pWindow != nullptr &&
+        (code == platform::SB_THUMBTRACK || code == platform::SB_THUMBPOSITION)) {
         SetScrollPosition(platform::SB_VERT, pos);
     }
     m_nTopRow = ScrollRows(code);
@@ -207,7 +210,8 @@ void CPfxEditView::OnVScroll(int code, int pos) {
 }
 
 void CPfxEditView::OnHScroll(int code, int pos) {
-    if (m_pWindow != nullptr && (code == platform::SB_THUMBTRACK || code == platform::SB_THUMBPOSITION)) {
+    if (m_pWindow != nullptr &&
+        (code == platform::SB_THUMBTRACK || code == platform::SB_THUMBPOSITION)) {
         SetScrollPosition(platform::SB_HORZ, pos);
     }
     m_nFirstColumn = ScrollColumns(code);

@@ -7,7 +7,9 @@
 #include "platform/keys.h"
 
 namespace {
-bool PosLess(TextPos a, TextPos b) { return a.line < b.line || (a.line == b.line && a.offset < b.offset); }
+bool PosLess(TextPos a, TextPos b) {
+    return a.line < b.line || (a.line == b.line && a.offset < b.offset);
+}
 }  // namespace
 
 TextPos CPfxEditView::DocumentEnd() const {
@@ -53,7 +55,8 @@ void CPfxEditView::SetSelection(TextPos anchor) {
     const bool wasColumn = m_nSelMode == 2 && HasSelection();
     anchor.line = m_pDoc->ClampRow(anchor.line);
     anchor.offset = m_pDoc->ClampRowOffset(anchor.line, anchor.offset);
-    TextPos caret{m_pDoc->ClampRowOffset(m_nCaretRow, m_nCaretOffset), m_pDoc->ClampRow(m_nCaretRow)};
+    TextPos caret{m_pDoc->ClampRowOffset(m_nCaretRow, m_nCaretOffset),
+                  m_pDoc->ClampRow(m_nCaretRow)};
     if (anchor == caret) {
         m_nSelFirstRow = m_nSelLastRow = -1;
         m_nSelLength = 0;
@@ -116,7 +119,8 @@ void CPfxEditView::SelectWord(int offset, int row) {
     const int p = std::min(head.offset, length);
     int start = p;
     int end = p;
-    const bool onDelimiter = p < length && ClassAt(*m_pEditInfo, text, length, p) == CharClass::Delimiter;
+    const bool onDelimiter =
+        p < length && ClassAt(*m_pEditInfo, text, length, p) == CharClass::Delimiter;
     if (!onDelimiter) {
         while (start > 0) {
             const int prev = PrevCharOffset(text, start);
@@ -140,9 +144,8 @@ void CPfxEditView::SelectWord(int offset, int row) {
 
 void CPfxEditView::SelectLine(int row) {
     row = m_pDoc->ClampRow(row);
-    const TextPos anchor = row + 1 < m_pDoc->rowCount
-                               ? TextPos{0, row + 1}
-                               : TextPos{m_pDoc->rows[row].rowLength, row};
+    const TextPos anchor = row + 1 < m_pDoc->rowCount ? TextPos{0, row + 1}
+                                                      : TextPos{m_pDoc->rows[row].rowLength, row};
     m_nCaretRow = row;
     m_nCaretOffset = 0;
     SetSelection(anchor);
@@ -198,7 +201,8 @@ int CPfxEditView::GetSelectionRange(TextPos& start, TextPos& end) const {
     }
     const LineRecord& first = m_pDoc->rows[m_nSelFirstRow];
     const LineRecord& last = m_pDoc->rows[m_nSelLastRow];
-    start = m_pDoc->RowToLogical(TextPos{std::min(first.selStart, first.rowLength), m_nSelFirstRow});
+    start =
+        m_pDoc->RowToLogical(TextPos{std::min(first.selStart, first.rowLength), m_nSelFirstRow});
     end = m_pDoc->RowToLogical(TextPos{std::min(last.selEnd, last.rowLength), m_nSelLastRow});
     return 1;
 }
@@ -217,7 +221,8 @@ bool CPfxEditView::IsPointInSelection(platform::Point point) const {
         return x >= left && x <= right;
     }
     const int offset = OffsetAtX(row, x);
-    if (m_nSelFirstRow == m_nSelLastRow) return offset >= record.selStart && offset <= record.selEnd;
+    if (m_nSelFirstRow == m_nSelLastRow)
+        return offset >= record.selStart && offset <= record.selEnd;
     if (row == m_nSelFirstRow) return offset >= record.selStart;
     if (row == m_nSelLastRow) return offset < record.selEnd;
     return true;

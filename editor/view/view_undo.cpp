@@ -21,15 +21,21 @@ private:
 };
 }  // namespace
 
-bool CPfxEditView::CanUndo() const { return m_pDoc->ReadOnly == 0 && m_pDoc->undoPosition > 0; }
+bool CPfxEditView::CanUndo() const {
+    return m_pDoc->ReadOnly == 0 && m_pDoc->undoPosition > 0;
+}
 
 bool CPfxEditView::CanRedo() const {
     return m_pDoc->ReadOnly == 0 && m_pDoc->undoPosition < m_pDoc->recordCount;
 }
 
-int CPfxEditView::Undo() { return ApplyHistory(true); }
+int CPfxEditView::Undo() {
+    return ApplyHistory(true);
+}
 
-int CPfxEditView::Redo() { return ApplyHistory(false); }
+int CPfxEditView::Redo() {
+    return ApplyHistory(false);
+}
 
 int CPfxEditView::ApplyHistory(bool undo) {
     if (!(undo ? CanUndo() : CanRedo())) return 0;
@@ -50,8 +56,8 @@ int CPfxEditView::ApplyHistory(bool undo) {
                 UndoRecord& record = *doc.LastRecord();
                 const bool insertion = (record.flags & kUndoInsertion) != 0;
                 result = insertion ? doc.ApplyRecordRemove(record) : doc.ApplyRecordInsert(record);
-                const bool groupEnds = (record.flags & kUndoGroupStart) != 0 ||
-                                       (record.flags & kUndoGroupMember) == 0;
+                const bool groupEnds =
+                    (record.flags & kUndoGroupStart) != 0 || (record.flags & kUndoGroupMember) == 0;
                 doc.StepUndoPosition(-1);
                 if (groupEnds || doc.LastRecord() == nullptr) break;
             }

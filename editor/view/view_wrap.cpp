@@ -8,8 +8,12 @@
 
 namespace {
 
-bool IsLead(char byte) { return platform::AnsiCodePage().IsLeadByte(static_cast<uint8_t>(byte)); }
-bool IsBlank(char byte) { return byte == ' ' || byte == '\t'; }
+bool IsLead(char byte) {
+    return platform::AnsiCodePage().IsLeadByte(static_cast<uint8_t>(byte));
+}
+bool IsBlank(char byte) {
+    return byte == ' ' || byte == '\t';
+}
 
 // The head row as the first row of its line: no continuation or break bit, wrap indent 0.
 LineRecord HeadRowOf(const LineRecord& head) {
@@ -118,7 +122,7 @@ void CPfxEditView::WrapLineByPixels(std::vector<LineRecord>& out, const LineReco
     auto measure = [&](int from, int to) {
         if (to <= from) return 0;
         return context.surface != nullptr ? context.surface->TextExtent(text + from, to - from)
-                                           : MeasureBytes(text + from, to - from);
+                                          : MeasureBytes(text + from, to - from);
     };
     std::vector<int> breaks;
     std::vector<int> indents;
@@ -249,14 +253,19 @@ void CPfxEditView::WrapAll(int mode, int limit) {
         }
     }
     TextPos pos{0, 0};
-    if (!rows.empty()) doc.ReplaceRows(rows.data(), 0, doc.rowCount, static_cast<int>(rows.size()), pos);
+    if (!rows.empty())
+        doc.ReplaceRows(rows.data(), 0, doc.rowCount, static_cast<int>(rows.size()), pos);
     doc.wrapColumn = limit;
     doc.wrapMode = mode;
 }
 
-void CPfxEditView::WrapAllByPixels(int width) { WrapAll(1, width); }
+void CPfxEditView::WrapAllByPixels(int width) {
+    WrapAll(1, width);
+}
 
-void CPfxEditView::WrapAllByColumns(int column) { WrapAll(2, column); }
+void CPfxEditView::WrapAllByColumns(int column) {
+    WrapAll(2, column);
+}
 
 void CPfxEditView::UnwrapAll() {
     CPfxEditDoc& doc = *m_pDoc;

@@ -38,7 +38,9 @@ const std::vector<std::pair<int, int>>& HeadlessEditor::Notices() const {
     return static_cast<const RecordingDoc&>(*m_doc).notices;
 }
 
-const std::vector<EditorEvent>& HeadlessEditor::Events() const { return m_recorder->events; }
+const std::vector<EditorEvent>& HeadlessEditor::Events() const {
+    return m_recorder->events;
+}
 
 void HeadlessEditor::SetCharsTypedResult(bool hasResult, int result) {
     m_recorder->charsTypedHasResult = hasResult;
@@ -92,10 +94,14 @@ void HeadlessEditor::PressKey(int virtualKey, bool shift, bool ctrl) {
     m_window->SetKeyDown(platform::VK_CONTROL, false);
 }
 
-void HeadlessEditor::TypeChar(unsigned char byte) { m_view->OnChar(byte, 1, 0); }
+void HeadlessEditor::TypeChar(unsigned char byte) {
+    m_view->OnChar(byte, 1, 0);
+}
 
 void HeadlessEditor::TypeBytes(const std::string& bytes) {
     for (unsigned char byte : bytes) TypeChar(byte);
 }
 
-void HeadlessEditor::CommitIme(const std::string& bytes) { m_view->OnImeComposition(bytes); }
+void HeadlessEditor::CommitIme(const std::string& bytes) {
+    m_view->OnImeComposition(bytes);
+}

@@ -14,7 +14,6 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
-
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -26,9 +25,9 @@ namespace platform {
 
 namespace {
 
-constexpr unsigned kRepeatFlag = 0x4000;  // KF_REPEAT: the key was already down
+constexpr unsigned kRepeatFlag = 0x4000;        // KF_REPEAT: the key was already down
 constexpr unsigned kMiddleButtonFlag = 0x0010;  // MK_MBUTTON
-constexpr int kHitClient = 1;  // HTCLIENT
+constexpr int kHitClient = 1;                   // HTCLIENT
 constexpr int kVkLButton = 0x01;
 constexpr int kVkRButton = 0x02;
 constexpr int kVkF1 = 0x70;
@@ -55,24 +54,32 @@ struct KeyMapping {
 // Keys whose virtual-key code is not their Qt code. Punctuation follows the US layout's
 // VK_OEM_* assignment, shifted or not, as Win32 reports the key rather than the character.
 constexpr KeyMapping kKeyMap[] = {
-    {Qt::Key_Backspace, VK_BACK},     {Qt::Key_Tab, VK_TAB},         {Qt::Key_Backtab, VK_TAB},
-    {Qt::Key_Return, VK_RETURN},      {Qt::Key_Enter, VK_RETURN},    {Qt::Key_Shift, VK_SHIFT},
-    {Qt::Key_Control, VK_CONTROL},    {Qt::Key_Escape, VK_ESCAPE},   {Qt::Key_Space, VK_SPACE},
-    {Qt::Key_PageUp, VK_PRIOR},       {Qt::Key_PageDown, VK_NEXT},   {Qt::Key_End, VK_END},
-    {Qt::Key_Home, VK_HOME},          {Qt::Key_Left, VK_LEFT},       {Qt::Key_Up, VK_UP},
-    {Qt::Key_Right, VK_RIGHT},        {Qt::Key_Down, VK_DOWN},       {Qt::Key_Insert, VK_INSERT},
-    {Qt::Key_Delete, VK_DELETE},      {Qt::Key_Menu, 0x5D},          {Qt::Key_Exclam, '1'},
-    {Qt::Key_At, '2'},                {Qt::Key_NumberSign, '3'},     {Qt::Key_Dollar, '4'},
-    {Qt::Key_Percent, '5'},           {Qt::Key_AsciiCircum, '6'},    {Qt::Key_Ampersand, '7'},
-    {Qt::Key_Asterisk, '8'},          {Qt::Key_ParenLeft, '9'},      {Qt::Key_ParenRight, '0'},
-    {Qt::Key_Semicolon, 0xBA},        {Qt::Key_Colon, 0xBA},         {Qt::Key_Equal, 0xBB},
-    {Qt::Key_Plus, 0xBB},             {Qt::Key_Comma, 0xBC},         {Qt::Key_Less, 0xBC},
-    {Qt::Key_Minus, 0xBD},            {Qt::Key_Underscore, 0xBD},    {Qt::Key_Period, 0xBE},
-    {Qt::Key_Greater, 0xBE},          {Qt::Key_Slash, 0xBF},         {Qt::Key_Question, 0xBF},
-    {Qt::Key_QuoteLeft, 0xC0},        {Qt::Key_AsciiTilde, 0xC0},    {Qt::Key_BracketLeft, 0xDB},
-    {Qt::Key_BraceLeft, 0xDB},        {Qt::Key_Backslash, 0xDC},     {Qt::Key_Bar, 0xDC},
-    {Qt::Key_BracketRight, 0xDD},     {Qt::Key_BraceRight, 0xDD},    {Qt::Key_Apostrophe, 0xDE},
-    {Qt::Key_QuoteDbl, 0xDE},
+    {Qt::Key_Backspace, VK_BACK},  {Qt::Key_Tab, VK_TAB},
+    {Qt::Key_Backtab, VK_TAB},     {Qt::Key_Return, VK_RETURN},
+    {Qt::Key_Enter, VK_RETURN},    {Qt::Key_Shift, VK_SHIFT},
+    {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Escape, VK_ESCAPE},
+    {Qt::Key_Space, VK_SPACE},     {Qt::Key_PageUp, VK_PRIOR},
+    {Qt::Key_PageDown, VK_NEXT},   {Qt::Key_End, VK_END},
+    {Qt::Key_Home, VK_HOME},       {Qt::Key_Left, VK_LEFT},
+    {Qt::Key_Up, VK_UP},           {Qt::Key_Right, VK_RIGHT},
+    {Qt::Key_Down, VK_DOWN},       {Qt::Key_Insert, VK_INSERT},
+    {Qt::Key_Delete, VK_DELETE},   {Qt::Key_Menu, 0x5D},
+    {Qt::Key_Exclam, '1'},         {Qt::Key_At, '2'},
+    {Qt::Key_NumberSign, '3'},     {Qt::Key_Dollar, '4'},
+    {Qt::Key_Percent, '5'},        {Qt::Key_AsciiCircum, '6'},
+    {Qt::Key_Ampersand, '7'},      {Qt::Key_Asterisk, '8'},
+    {Qt::Key_ParenLeft, '9'},      {Qt::Key_ParenRight, '0'},
+    {Qt::Key_Semicolon, 0xBA},     {Qt::Key_Colon, 0xBA},
+    {Qt::Key_Equal, 0xBB},         {Qt::Key_Plus, 0xBB},
+    {Qt::Key_Comma, 0xBC},         {Qt::Key_Less, 0xBC},
+    {Qt::Key_Minus, 0xBD},         {Qt::Key_Underscore, 0xBD},
+    {Qt::Key_Period, 0xBE},        {Qt::Key_Greater, 0xBE},
+    {Qt::Key_Slash, 0xBF},         {Qt::Key_Question, 0xBF},
+    {Qt::Key_QuoteLeft, 0xC0},     {Qt::Key_AsciiTilde, 0xC0},
+    {Qt::Key_BracketLeft, 0xDB},   {Qt::Key_BraceLeft, 0xDB},
+    {Qt::Key_Backslash, 0xDC},     {Qt::Key_Bar, 0xDC},
+    {Qt::Key_BracketRight, 0xDD},  {Qt::Key_BraceRight, 0xDD},
+    {Qt::Key_Apostrophe, 0xDE},    {Qt::Key_QuoteDbl, 0xDE},
 };
 
 constexpr KeyMapping kKeypadMap[] = {
@@ -140,8 +147,8 @@ std::string ToCodePageBytes(const QString& text) {
                                ? 2
                                : 1;
         bool usedDefault = false;
-        const int written =
-            page.FromUtf16(units + i, length, buffer, static_cast<int>(sizeof buffer), &usedDefault);
+        const int written = page.FromUtf16(units + i, length, buffer,
+                                           static_cast<int>(sizeof buffer), &usedDefault);
         if (!usedDefault) bytes.append(buffer, static_cast<size_t>(written));
         i += length;
     }
@@ -361,8 +368,8 @@ void QtEditorHost::keyPressEvent(QKeyEvent* event) {
     const unsigned flags = event->isAutoRepeat() ? kRepeatFlag : 0;
     bool handled = false;
     if (const int vk = VirtualKeyFor(*event)) {
-        m_client->OnKeyDown(static_cast<unsigned>(vk), static_cast<unsigned>(std::max(1, event->count())),
-                            flags);
+        m_client->OnKeyDown(static_cast<unsigned>(vk),
+                            static_cast<unsigned>(std::max(1, event->count())), flags);
         handled = true;
     }
     if (m_client != nullptr) {

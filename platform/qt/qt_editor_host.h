@@ -4,7 +4,6 @@
 #include <QAbstractScrollArea>
 #include <QRegion>
 #include <QSize>
-
 #include <array>
 #include <map>
 #include <memory>

@@ -8,7 +8,6 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QScreen>
-
 #include <algorithm>
 #include <cstring>
 
@@ -43,8 +42,8 @@ QString DecodeFaceName(const LogFont& logFont) {
 int PixelSizeForCellHeight(QFont font, int cellHeight, const QPaintDevice* device) {
     font.setPixelSize(cellHeight);
     const int fullHeight = QFontMetrics(font, device).height();
-    int size = fullHeight > cellHeight ? std::max(1, cellHeight * cellHeight / fullHeight)
-                                       : cellHeight;
+    int size =
+        fullHeight > cellHeight ? std::max(1, cellHeight * cellHeight / fullHeight) : cellHeight;
     for (; size > 1; --size) {
         font.setPixelSize(size);
         if (QFontMetrics(font, device).height() <= cellHeight) break;
@@ -130,7 +129,8 @@ void QtSurface::SelectFont(const LogFont& logFont) {
 
 TextMetrics QtSurface::GetTextMetrics() {
     const QFontMetrics fm(m_font, MetricsDevice());
-    const int emPixels = m_font.pixelSize() > 0 ? m_font.pixelSize() : QFontInfo(m_font).pixelSize();
+    const int emPixels =
+        m_font.pixelSize() > 0 ? m_font.pixelSize() : QFontInfo(m_font).pixelSize();
     TextMetrics m;
     m.height = fm.height();
     m.ascent = fm.ascent();
@@ -202,8 +202,8 @@ void QtSurface::LineTo(int x, int y) {
         return;
     }
     m_painter->save();
-    m_painter->setPen(QPen(colour, width, Qt::SolidLine, width == 1 ? Qt::FlatCap : Qt::RoundCap,
-                           Qt::RoundJoin));
+    m_painter->setPen(
+        QPen(colour, width, Qt::SolidLine, width == 1 ? Qt::FlatCap : Qt::RoundCap, Qt::RoundJoin));
     m_painter->drawLine(QPoint(from.x, from.y), QPoint(x, y));
     m_painter->restore();
 }

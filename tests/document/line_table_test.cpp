@@ -101,8 +101,8 @@ TEST_F(ArenaFixture, CompactionMovesLiveLinesAndContinuationPointers) {
     wrapped[0].rowLength = 4;
     wrapped[0].flags = 0;
     wrapped[1] = {kRowContinuation, -1, 4, 4, 1, -1, -1, doc.rows[0].text + 4, nullptr};
-    wrapped[2] = {kRowContinuation | kRowLineBreak, -1, 8, 2, 2, -1, -1, doc.rows[0].text + 8,
-                  nullptr};
+    wrapped[2] = {
+        kRowContinuation | kRowLineBreak, -1, 8, 2, 2, -1, -1, doc.rows[0].text + 8, nullptr};
     doc.ReplaceRows(wrapped, 0, 1, 3, pos);
     ASSERT_EQ(doc.rowCount, 5);
     TextBlock* old = doc.rows[0].block;
@@ -181,9 +181,10 @@ TEST_F(WrappedFixture, LogicalAndRowCoordinatesConvertBothWays) {
         TextPos logical;
         TextPos row;
     } cases[] = {
-        {{0, 0}, {0, 0}}, {{2, 0}, {2, 0}}, {{3, 0}, {3, 0}},  // a wrap point stays on the earlier row
-        {{4, 0}, {1, 1}}, {{6, 0}, {3, 1}}, {{7, 0}, {1, 2}},
-        {{8, 0}, {2, 2}}, {{0, 1}, {0, 3}}, {{2, 1}, {2, 3}},
+        {{0, 0}, {0, 0}}, {{2, 0}, {2, 0}}, {{3, 0}, {3, 0}},  // a wrap point stays on the earlier
+                                                               // row
+        {{4, 0}, {1, 1}}, {{6, 0}, {3, 1}}, {{7, 0}, {1, 2}}, {{8, 0}, {2, 2}},
+        {{0, 1}, {0, 3}}, {{2, 1}, {2, 3}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(doc->LogicalToRow(c.logical), c.row) << c.logical.offset << "," << c.logical.line;

@@ -1,3 +1,4 @@
+// Code pages: lead and trail bytes, round trips, invalid input, unmappable units, case.
 #include "platform/code_page.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,4 @@
 // Tests of the headless surface and window that editor tests measure and paint through.
-#include "platform/headless/headless_surface.h"
-#include "platform/headless/headless_window.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,6 +7,8 @@
 #include <vector>
 
 #include "platform/code_page.h"
+#include "platform/headless/headless_surface.h"
+#include "platform/headless/headless_window.h"
 
 namespace platform {
 
@@ -39,9 +38,15 @@ TEST(HeadlessSurfaceExtent, FixedWidthsFollowTheCodePage) {
         {"ascii", 936, "abc", 24},
         {"tab is one cell", 936, "\t", 8},
         {"gbk double-byte", 936, "\xD6\xD0", 16},
-        {"mixed", 936, "a\xD6\xD0" "b", 32},
+        {"mixed", 936,
+         "a\xD6\xD0"
+         "b",
+         32},
         {"lone lead byte at the end", 936, "a\xD6", 16},
-        {"lead byte takes the next byte whatever it is", 936, "\xD6" "a", 16},
+        {"lead byte takes the next byte whatever it is", 936,
+         "\xD6"
+         "a",
+         16},
         {"0xFF is never a lead byte", 936, "\xFF\xD6\xD0", 24},
         {"single-byte page has no lead bytes", 1252, "\xD6\xD0", 16},
     };
@@ -57,7 +62,7 @@ TEST(HeadlessSurfaceExtent, FixedWidthsFollowTheCodePage) {
 TEST(HeadlessSurfaceExtent, LengthCutsTheRunBeforeATrailByte) {
     ScopedAnsiCodePage page(936);
     HeadlessSurface surface;
-    const char text[] = "\xD6\xD0\xCE\xC4";  // two Han characters
+    const char text[] = "\xD6\xD0\xCE\xC4";      // two Han characters
     EXPECT_EQ(surface.TextExtent(text, 3), 24);  // the second lead byte ends the run
     EXPECT_EQ(surface.TextExtent(text, 4), 32);
     EXPECT_EQ(surface.TextExtent(nullptr, 4), 0);
@@ -171,11 +176,20 @@ TEST(HeadlessSurfaceRecording, ClearForgetsCallsButKeepsState) {
 void RunCaretOps(HeadlessWindow& window, const std::string& ops) {
     for (char op : ops) {
         switch (op) {
-            case 'C': window.CreateCaret(2, 16); break;
-            case 'D': window.DestroyCaret(); break;
-            case 'S': window.ShowCaret(); break;
-            case 'H': window.HideCaret(); break;
-            default: break;
+            case 'C':
+                window.CreateCaret(2, 16);
+                break;
+            case 'D':
+                window.DestroyCaret();
+                break;
+            case 'S':
+                window.ShowCaret();
+                break;
+            case 'H':
+                window.HideCaret();
+                break;
+            default:
+                break;
         }
     }
 }
@@ -186,9 +200,9 @@ TEST(HeadlessWindowCaret, ShowAndHideCountLikeTheSystemCaret) {
         bool visible;
     };
     const Case cases[] = {
-        {"", false},      {"C", false},     {"CS", true},    {"CSS", true},   {"CSH", false},
-        {"CHS", false},   {"CHSS", true},   {"CSSH", false}, {"SC", false},   {"CSD", false},
-        {"CSDS", false},  {"CSHCS", true},  {"HCS", true},
+        {"", false},     {"C", false},    {"CS", true},    {"CSS", true}, {"CSH", false},
+        {"CHS", false},  {"CHSS", true},  {"CSSH", false}, {"SC", false}, {"CSD", false},
+        {"CSDS", false}, {"CSHCS", true}, {"HCS", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("ops \"") + c.ops + "\"");

@@ -1,8 +1,4 @@
 // Real-Qt tests of the host's event translation, the Qt surface's drawing and the palette copy.
-#include "platform/qt/qt_editor_host.h"
-#include "platform/qt/qt_surface.h"
-#include "platform/qt/qt_system_colours.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,7 +13,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +21,9 @@
 #include <vector>
 
 #include "platform/code_page.h"
+#include "platform/qt/qt_editor_host.h"
+#include "platform/qt/qt_surface.h"
+#include "platform/qt/qt_system_colours.h"
 #include "platform/system_colours.h"
 
 namespace platform {
@@ -58,7 +56,9 @@ public:
 
     int OnCreate() override { return Log("Create"), 0; }
     void OnDestroy() override { Log("Destroy"); }
-    void OnSize(unsigned type, int cx, int cy) override { Log(Format("Size %u %d %d", type, cx, cy)); }
+    void OnSize(unsigned type, int cx, int cy) override {
+        Log(Format("Size %u %d %d", type, cx, cy));
+    }
     void OnPaint(DrawSurface& surface) override {
         const Rect r = surface.PaintRect();
         Log(Format("Paint %d %d %d %d", r.left, r.top, r.right, r.bottom));
@@ -472,8 +472,14 @@ TEST_F(ImageSurfaceTest, TextIsDrawnInTheTextColourInsideItsCell) {
     Draw([&](QtSurface& s) {
         s.SetTextColour(Rgb(255, 0, 0));
         s.SetOpaque(false);
-        s.TextOut(10, 5, "\xD6\xD0\xCE\xC4" "A", 5);  // "中文A"
-        extent = s.TextExtent("\xD6\xD0\xCE\xC4" "A", 5);
+        s.TextOut(10, 5,
+                  "\xD6\xD0\xCE\xC4"
+                  "A",
+                  5);  // "中文A"
+        extent = s.TextExtent(
+            "\xD6\xD0\xCE\xC4"
+            "A",
+            5);
         height = s.GetTextMetrics().height;
     });
     bool allRed = false;
@@ -495,7 +501,10 @@ TEST_F(ImageSurfaceTest, ExtentIsTheAdvanceOfTheDecodedText) {
         {"Han", "\xD6\xD0\xCE\xC4", u"中文"_qs},
         {"ASCII", "abc", "abc"},
         {"tab measured as a space", "a\tb", "a b"},
-        {"mixed", "\xD6\xD0" "a", u"中a"_qs},
+        {"mixed",
+         "\xD6\xD0"
+         "a",
+         u"中a"_qs},
     };
     Draw([&](QtSurface& s) {
         const QFontMetrics fm(s.Font(), &image);
@@ -539,14 +548,14 @@ TEST_F(ImageSurfaceTest, OpaqueTextFillsExactlyItsCell) {
 
 TEST_F(ImageSurfaceTest, FillInvertLinesAndClip) {
     Draw([](QtSurface& s) {
-        s.FillRect(Rect{2, 3, 5, 7}, Rgb(10, 20, 30));       // COLORREF is 0x00BBGGRR
+        s.FillRect(Rect{2, 3, 5, 7}, Rgb(10, 20, 30));  // COLORREF is 0x00BBGGRR
         s.FillRect(Rect{40, 0, 50, 10}, Rgb(255, 0, 0));
-        s.InvertRect(Rect{40, 0, 60, 10});                   // red -> cyan, white -> black
+        s.InvertRect(Rect{40, 0, 60, 10});  // red -> cyan, white -> black
         s.SetPen(Rgb(0, 128, 0), 1);
         s.MoveTo(70, 2);
-        s.LineTo(74, 2);                                     // the end point is not drawn
+        s.LineTo(74, 2);  // the end point is not drawn
         s.MoveTo(80, 6);
-        s.LineTo(80, 2);                                     // upwards: 3..6
+        s.LineTo(80, 2);  // upwards: 3..6
         s.SetClip(Rect{100, 0, 110, 10});
         s.FillRect(Rect{90, 0, 120, 10}, Rgb(0, 0, 0));
     });

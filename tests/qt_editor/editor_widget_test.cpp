@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QTest>
-
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -25,7 +24,9 @@ constexpr platform::COLORREF kKeywordColour = platform::Rgb(0, 0, 255);
 constexpr platform::COLORREF kCommentColour = platform::Rgb(0, 160, 0);
 constexpr platform::COLORREF kStringColour = platform::Rgb(200, 0, 0);
 
-QRgb ToQRgb(platform::COLORREF c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QRgb ToQRgb(platform::COLORREF c) {
+    return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 
 // A document and a view shown in a Qt host, with a small language: "mov" a keyword,
 // ";" line comments and double-quoted strings.

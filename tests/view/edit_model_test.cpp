@@ -13,7 +13,9 @@ namespace {
 struct Model {
     std::vector<std::string> lines{""};
 
-    static bool IsLead(char c) { return platform::AnsiCodePage().IsLeadByte(static_cast<uint8_t>(c)); }
+    static bool IsLead(char c) {
+        return platform::AnsiCodePage().IsLeadByte(static_cast<uint8_t>(c));
+    }
     static int Next(const std::string& s, int at) {
         return IsLead(s[at]) && at + 1 < static_cast<int>(s.size()) ? at + 2 : at + 1;
     }
@@ -42,7 +44,8 @@ struct Model {
     }
     void Delete(TextPos a, TextPos b) {
         if (b.line < a.line || (b.line == a.line && b.offset < a.offset)) std::swap(a, b);
-        const std::string joined = lines[a.line].substr(0, a.offset) + lines[b.line].substr(b.offset);
+        const std::string joined =
+            lines[a.line].substr(0, a.offset) + lines[b.line].substr(b.offset);
         lines.erase(lines.begin() + a.line + 1, lines.begin() + b.line + 1);
         lines[a.line] = joined;
     }
@@ -95,7 +98,8 @@ TEST(EditModel, RandomEditsAgreeWithTheModelAndUndoRedoRoundTrip) {
     auto randomPos = [&]() {
         const int line = static_cast<int>(rng() % model.lines.size());
         const int length = static_cast<int>(model.lines[line].size());
-        return TextPos{Model::Snap(model.lines[line], static_cast<int>(rng() % (length + 1))), line};
+        return TextPos{Model::Snap(model.lines[line], static_cast<int>(rng() % (length + 1))),
+                       line};
     };
     auto caret = [&]() { return doc.RowToLogical(view.CaretPos()); };
 
@@ -128,7 +132,8 @@ TEST(EditModel, RandomEditsAgreeWithTheModelAndUndoRedoRoundTrip) {
             for (int i = 0; i < c.offset && (line[i] == ' ' || line[i] == '\t'); ++i) {
                 columns += line[i] == ' ' ? 1 : 8 - columns % 8;
             }
-            model.Insert(c, "\r\n" + std::string(columns / 8, '\t') + std::string(columns % 8, ' '));
+            model.Insert(c,
+                         "\r\n" + std::string(columns / 8, '\t') + std::string(columns % 8, ' '));
             view.NewLine();
         } else if (op == 3 || op == 4) {  // Backspace or Delete, by character or word
             const bool byWord = rng() % 3 == 0;
@@ -137,22 +142,28 @@ TEST(EditModel, RandomEditsAgreeWithTheModelAndUndoRedoRoundTrip) {
             const EditInfo& info = *view.GetEditInfo();
             if (op == 3 && !(c.line == 0 && c.offset == 0)) {
                 const TextPos left =
-                    c.offset == 0 ? TextPos{static_cast<int>(model.lines[c.line - 1].size()), c.line - 1}
-                    : TextPos{byWord ? WordLeft(info, line.data(), static_cast<int>(line.size()), c.offset)
-                                     : PrevCharOffset(line.data(), c.offset),
-                              c.line};
+                    c.offset == 0
+                        ? TextPos{static_cast<int>(model.lines[c.line - 1].size()), c.line - 1}
+                        : TextPos{byWord ? WordLeft(info, line.data(),
+                                                    static_cast<int>(line.size()), c.offset)
+                                         : PrevCharOffset(line.data(), c.offset),
+                                  c.line};
                 model.Delete(left, c);
             } else if (op == 4 && !(c.line + 1 == static_cast<int>(model.lines.size()) &&
                                     c.offset == static_cast<int>(line.size()))) {
                 const TextPos right =
-                    c.offset == static_cast<int>(line.size()) ? TextPos{0, c.line + 1}
-                    : TextPos{byWord ? WordRight(info, line.data(), static_cast<int>(line.size()), c.offset)
-                                     : Model::Next(line, c.offset),
-                              c.line};
+                    c.offset == static_cast<int>(line.size())
+                        ? TextPos{0, c.line + 1}
+                        : TextPos{byWord ? WordRight(info, line.data(),
+                                                     static_cast<int>(line.size()), c.offset)
+                                         : Model::Next(line, c.offset),
+                                  c.line};
                 model.Delete(c, right);
             }
-            if (op == 3) view.Backspace(byWord);
-            else view.DeleteForward(byWord);
+            if (op == 3)
+                view.Backspace(byWord);
+            else
+                view.DeleteForward(byWord);
         } else if (op == 5) {  // a range from the host
             const TextPos a = randomPos();
             const TextPos b = randomPos();

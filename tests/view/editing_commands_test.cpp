@@ -27,12 +27,16 @@ TEST_P(Overwrite, ReplacesWholeCharactersButNeverALineBreak) {
 // GBK: 中 is D6 D0, 文 is CE C4.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Overwrite,
-    ::testing::Values(
-        OverwriteCase{"double_byte_over_a_single_byte", "ab", 0, "\xD6\xD0", "\xD6\xD0" "b"},
-        OverwriteCase{"single_byte_over_a_double_byte", "\xD6\xD0" "b", 0, "x", "xb"},
-        OverwriteCase{"at_line_end_appends", "ab\r\ncd", 2, "xyz", "abxyz"},
-        OverwriteCase{"runs_out_at_line_end", "ab\r\ncd", 1, "xyz", "axyz"},
-        OverwriteCase{"two_over_two", "abcd", 1, "\xCE\xC4z", "a\xCE\xC4zd"}),
+    ::testing::Values(OverwriteCase{"double_byte_over_a_single_byte", "ab", 0, "\xD6\xD0",
+                                    "\xD6\xD0"
+                                    "b"},
+                      OverwriteCase{"single_byte_over_a_double_byte",
+                                    "\xD6\xD0"
+                                    "b",
+                                    0, "x", "xb"},
+                      OverwriteCase{"at_line_end_appends", "ab\r\ncd", 2, "xyz", "abxyz"},
+                      OverwriteCase{"runs_out_at_line_end", "ab\r\ncd", 1, "xyz", "axyz"},
+                      OverwriteCase{"two_over_two", "abcd", 1, "\xCE\xC4z", "a\xCE\xC4zd"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct EnterCase {
@@ -56,8 +60,8 @@ TEST_P(Enter, CopiesTheIndentationBeforeTheCaret) {
     EXPECT_EQ(Lines(editor->Doc()), c.after);
     const TextPos caret = editor->View().CaretPos();
     EXPECT_EQ(caret.line, 1);
-    EXPECT_EQ(caret.offset, static_cast<int>(c.after[1].size()) -
-                                static_cast<int>(c.line.size() - c.caret));
+    EXPECT_EQ(caret.offset,
+              static_cast<int>(c.after[1].size()) - static_cast<int>(c.line.size() - c.caret));
     editor->View().SetEditInfo(nullptr);
 }
 
@@ -67,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         EnterCase{"tab_and_two_spaces", "\t  mov", 3, 0, {"\t  ", "\t  mov"}},
         EnterCase{"tab_and_two_spaces_as_spaces", "\t  mov", 3, 1, {"\t  ", "          mov"}},
         EnterCase{"indent_stops_at_the_caret", "    x", 2, 0, {"  ", "    x"}},
-        EnterCase{"nine_spaces_become_tab_and_space", "         x", 10, 0,
-                  {"         x", "\t "}},
+        EnterCase{"nine_spaces_become_tab_and_space", "         x", 10, 0, {"         x", "\t "}},
         EnterCase{"no_indent", "ab", 1, 0, {"a", "b"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -127,7 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DeleteKeys,
     ::testing::Values(
         DeleteKeyCase{"backspace_double_byte", "a\xD6\xD0", 3, true, false, "a"},
-        DeleteKeyCase{"delete_double_byte", "\xD6\xD0" "b", 0, false, false, "b"},
+        DeleteKeyCase{"delete_double_byte",
+                      "\xD6\xD0"
+                      "b",
+                      0, false, false, "b"},
         DeleteKeyCase{"backspace_word", "mov eax, ebx", 12, true, true, "mov eax, "},
         DeleteKeyCase{"backspace_word_over_blanks", "mov eax   ", 10, true, true, "mov "},
         DeleteKeyCase{"backspace_delimiter_run", "a,,", 3, true, true, "a"},
@@ -211,7 +217,9 @@ TEST(EditingCommands, DeleteRangeSpecialValues) {
     EXPECT_EQ(editor->View().DeleteRange(-1, 5, -1, 9), 1);  // acts as Delete
     EXPECT_EQ(Lines(editor->Doc()).front(), "ef");
     // Positions from the host are clamped and snapped into a double-byte character.
-    editor->SetText("a\xD6\xD0" "b\r\nc");
+    editor->SetText(
+        "a\xD6\xD0"
+        "b\r\nc");
     EXPECT_EQ(editor->View().DeleteRange(0, 2, 99, 99), 1);
     EXPECT_EQ(Lines(editor->Doc()), (std::vector<std::string>{"a\xD6\xD0"}));
 }

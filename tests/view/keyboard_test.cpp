@@ -181,7 +181,9 @@ TEST_F(MoveFixture, LeftAndRightCrossLineEnds) {
     EXPECT_EQ(caret(), (TextPos{static_cast<int>(Lines(editor->Doc())[0].size()), 0}));
     editor->PressKey(VK_RIGHT);
     EXPECT_EQ(caret(), (TextPos{0, 1}));
-    editor->SetText("a\xD6\xD0" "b");
+    editor->SetText(
+        "a\xD6\xD0"
+        "b");
     PutCaret(*editor, 1, 0);
     editor->PressKey(VK_RIGHT);
     EXPECT_EQ(caret().offset, 3);  // over the whole double-byte character

@@ -23,13 +23,13 @@ TEST_P(SelectWord, SelectsTheWordOrDelimiterUnderThePoint) {
     EXPECT_EQ(got, c.selected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SelectWord,
-    ::testing::Values(WordCase{"inside_a_word", "mov eax, ebx", 5, "eax"},
-                      WordCase{"blank_after_a_word", "mov eax, ebx", 3, "mov"},
-                      WordCase{"on_a_delimiter", "mov eax, ebx", 7, ","},
-                      WordCase{"chinese_word", "x \xD6\xD0\xCE\xC4 y", 2, "\xD6\xD0\xCE\xC4"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SelectWord,
+                         ::testing::Values(WordCase{"inside_a_word", "mov eax, ebx", 5, "eax"},
+                                           WordCase{"blank_after_a_word", "mov eax, ebx", 3, "mov"},
+                                           WordCase{"on_a_delimiter", "mov eax, ebx", 7, ","},
+                                           WordCase{"chinese_word", "x \xD6\xD0\xCE\xC4 y", 2,
+                                                    "\xD6\xD0\xCE\xC4"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Selection, SelectLineTakesTheLineBreakAndReportsTheRowEnd) {
     auto editor = EditorWith("ab\r\ncd");

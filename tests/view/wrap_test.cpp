@@ -12,7 +12,8 @@ std::vector<RowShape> Rows(const CPfxEditDoc& doc) {
     std::vector<RowShape> shapes;
     for (int r = 0; r < doc.rowCount; ++r) {
         const LineRecord& row = doc.rows[r];
-        shapes.push_back({row.rowLength > 0 ? std::string(row.text, row.rowLength) : "", row.wrapIndent});
+        shapes.push_back(
+            {row.rowLength > 0 ? std::string(row.text, row.rowLength) : "", row.wrapIndent});
     }
     return shapes;
 }
@@ -20,7 +21,9 @@ std::vector<RowShape> Rows(const CPfxEditDoc& doc) {
 bool operator==(const RowShape& a, const RowShape& b) {
     return a.bytes == b.bytes && a.wrapIndent == b.wrapIndent;
 }
-void PrintTo(const RowShape& r, std::ostream* os) { *os << "[" << r.bytes << "]@" << r.wrapIndent; }
+void PrintTo(const RowShape& r, std::ostream* os) {
+    *os << "[" << r.bytes << "]@" << r.wrapIndent;
+}
 
 struct ColumnCase {
     const char* name;
@@ -44,7 +47,8 @@ TEST_P(WrapByColumns, CutsAfterBlanksAtTheColumnLimit) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WrapByColumns,
     ::testing::Values(
-        ColumnCase{"three_words_at_7", "abcd efgh ijkl", 7, {{"abcd ", 0}, {"efgh ", 5}, {"ijkl", 10}}},
+        ColumnCase{
+            "three_words_at_7", "abcd efgh ijkl", 7, {{"abcd ", 0}, {"efgh ", 5}, {"ijkl", 10}}},
         ColumnCase{"three_words_at_10", "abcd efgh ijkl", 10, {{"abcd efgh ", 0}, {"ijkl", 10}}},
         ColumnCase{"one_tab_at_1", "\t", 1, {{"\t", 0}}},
         ColumnCase{"long_word_is_cut", "abcdefghij", 4, {{"abcd", 0}, {"efgh", 4}, {"ij", 8}}},
@@ -120,7 +124,8 @@ TEST(Wrapping, EditsRewrapOnlyTheirLineAndKeepNumbering) {
     view.NewLine();
     EXPECT_TRUE(TableInvariantsHold(editor->Doc()));
     EXPECT_EQ(editor->Doc().lineCount, 4);
-    EXPECT_EQ(Lines(editor->Doc()), (std::vector<std::string>{"abcd efgh", "1234 678 ", "xy", "zz"}));
+    EXPECT_EQ(Lines(editor->Doc()),
+              (std::vector<std::string>{"abcd efgh", "1234 678 ", "xy", "zz"}));
     while (view.Undo() == 1) {
     }
     EXPECT_EQ(Lines(editor->Doc()), (std::vector<std::string>{"abcd efgh", "xy", "zz"}));

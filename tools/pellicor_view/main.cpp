@@ -3,7 +3,6 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <QTimer>
-
 #include <cstdio>
 
 #include "editor/document/edit_info.h"
@@ -18,7 +17,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::LoadSystemColoursFromQt();
     QString screenshot;
-    if (argc > 3 && QString(argv[2]) == "--screenshot") screenshot = QString::fromLocal8Bit(argv[3]);
+    if (argc > 3 && QString(argv[2]) == "--screenshot")
+        screenshot = QString::fromLocal8Bit(argv[3]);
 
     CPfxEditDoc doc;
     const bool opened = argc > 1 && doc.OnOpenDocument(argv[1]);
@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     doc.AddView(&view);
 
     platform::QtEditorHost host;
-    host.setWindowTitle(QString::fromLocal8Bit(argc > 1 ? argv[1] : "untitled") + " - pellicor-view");
+    host.setWindowTitle(QString::fromLocal8Bit(argc > 1 ? argv[1] : "untitled") +
+                        " - pellicor-view");
     host.resize(900, 600);
     host.SetClient(&view);
     view.SetEditInfo(&language);

@@ -15,18 +15,17 @@ void FillSampleNasmLanguage(EditInfo& info) {
     const int instructions = info.AddKeywordClass("instructions", platform::Rgb(0, 0, 255));
     const int registers = info.AddKeywordClass("registers", platform::Rgb(128, 0, 128));
     const int directives = info.AddKeywordClass("directives", platform::Rgb(0, 128, 128));
-    for (const char* word : {"mov", "add", "sub", "xor", "cmp", "push", "pop", "lea", "and",
-                             "or", "jmp", "je", "jne", "call", "ret", "inc", "dec", "test",
-                             "nop", "int", "loop", "mul", "div", "shl", "shr"}) {
+    for (const char* word : {"mov", "add", "sub",  "xor", "cmp",  "push", "pop", "lea", "and",
+                             "or",  "jmp", "je",   "jne", "call", "ret",  "inc", "dec", "test",
+                             "nop", "int", "loop", "mul", "div",  "shl",  "shr"}) {
         info.AddKeyword(instructions, word);
     }
     for (const char* word : {"eax", "ebx", "ecx", "edx", "esi", "edi", "ebp", "esp", "ax", "bx",
-                             "cx", "dx", "al", "ah", "bl", "bh", "cl", "ch", "dl", "dh"}) {
+                             "cx",  "dx",  "al",  "ah",  "bl",  "bh",  "cl",  "ch",  "dl", "dh"}) {
         info.AddKeyword(registers, word);
     }
-    for (const char* word : {"bits", "org", "db", "dw", "dd", "dq", "times", "section",
-                             "global", "extern", "equ", "%define", "%include", "byte", "word",
-                             "dword"}) {
+    for (const char* word : {"bits", "org", "db", "dw", "dd", "dq", "times", "section", "global",
+                             "extern", "equ", "%define", "%include", "byte", "word", "dword"}) {
         info.AddKeyword(directives, word);
     }
 }
