@@ -13,6 +13,7 @@
 #include "platform/file.h"
 #include "tests/document/doc_test_support.h"
 #include "tests/document/temp_dir.h"
+#include "tests/test_seed.h"
 
 namespace {
 
@@ -235,8 +236,8 @@ std::string RandomGbkText(std::mt19937& rng, int characters) {
 // line that is not valid UTF-8 (otherwise an ANSI file could be sniffed as UTF-8), and texts
 // saved as UTF-16 hold no NUL (a zero unit means "not UTF-16").
 TEST_F(FileFixture, EveryEncodingAndStyleRoundTripsRandomGbkText) {
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
+    const unsigned seed = TestSeed();
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (replay with PELLICOR_TEST_SEED)");
     std::mt19937 rng(seed);
     for (int trial = 0; trial < 20; ++trial) {
         std::string text = "; \xD6\xD0\xCE\xC4\r\n" + RandomGbkText(rng, 1 + rng() % 400);
@@ -261,8 +262,8 @@ TEST_F(FileFixture, EveryEncodingAndStyleRoundTripsRandomGbkText) {
 }
 
 TEST_F(FileFixture, LoadTextThenAnsiSaveGivesTheInputForEachUniformStyle) {
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
+    const unsigned seed = TestSeed();
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (replay with PELLICOR_TEST_SEED)");
     std::mt19937 rng(seed);
     for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
         std::string text;

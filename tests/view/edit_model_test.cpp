@@ -5,6 +5,7 @@
 #include "editor/document/edit_info.h"
 #include "editor/document/text_scan.h"
 #include "platform/code_page.h"
+#include "tests/test_seed.h"
 #include "tests/view/view_test_support.h"
 
 namespace {
@@ -85,8 +86,8 @@ std::string RandomText(std::mt19937& rng, bool allowBreaks) {
 }
 
 TEST(EditModel, RandomEditsAgreeWithTheModelAndUndoRedoRoundTrip) {
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
+    const unsigned seed = TestSeed();
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (replay with PELLICOR_TEST_SEED)");
     std::mt19937 rng(seed);
     g_loneByte = seed % 2 ? '\r' : '\n';
     auto editor = EditorWith("");
@@ -205,7 +206,10 @@ TEST(EditModel, RandomEditsAgreeWithTheModelAndUndoRedoRoundTrip) {
     while (view.Redo() == 1) {
     }
     EXPECT_EQ(Lines(doc), final);
-    EXPECT_EQ(doc.IsModified(), final != original);
+    // The flag follows the history position, not the text: even a run that happens to end with
+    // the original text is modified after Redo.
+    EXPECT_EQ(doc.undoPosition, doc.recordCount);
+    EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(TableInvariantsHold(doc));
 }
 
