@@ -54,6 +54,10 @@ void CPfxEditView::OnInitialUpdate() {
     if (m_pDoc != nullptr && m_pDoc->rowCount > 0) {
         TextPos caret = CaretPos();
         UpdateCaret(XOfPosition(caret), true, true);
+        // The rows may have been wrapped for another width: lay them out for this view.
+        if (m_pDoc->firstView == this && m_pDoc->wrapMode != 0) {
+            SetWrapMode(m_pDoc->wrapMode, m_pDoc->wrapColumn);
+        }
     }
     UpdateScrollBar(platform::SB_VERT);
     UpdateScrollBar(platform::SB_HORZ);
