@@ -234,6 +234,7 @@ private:
     void StoreStreamSelection(TextPos anchor, TextPos caret);
     TextPos DocumentEnd() const;
     int ApplyHistory(bool undo);
+    void DeleteByKey(bool forward, bool byWord);
     // Movement helpers: each returns the new caret position in rows.
     TextPos CharOrWordLeft(bool byWord) const;
     TextPos CharOrWordRight(bool byWord) const;

@@ -115,30 +115,16 @@ void CPfxEditView::NewLine() {
 }
 
 void CPfxEditView::Backspace(bool byWord) {
-    if (RefuseIfReadOnly()) return;
-    UndoGroup group(*m_pDoc, kUndoDelete);
-    if (HasSelection()) {
-        DeleteSelectedText();
-        return;
-    }
-    TextPos caret = CaretPos();
-    if (caret.line == 0 && caret.offset == 0) return;
-    const TextPos head = m_pDoc->RowToHead(caret);
-    TextPos left;
-    if (head.offset == 0) {
-        left = TextPos{m_pDoc->rows[caret.line - 1].rowLength, caret.line - 1};
-    } else {
-        const LineRecord& line = m_pDoc->rows[head.line];
-        const int offset =
-            byWord ? WordLeft(*m_pEditInfo, line.text, line.lineLengthOrBack, head.offset)
-                   : PrevCharOffset(line.text, head.offset);
-        left = m_pDoc->HeadToRow(TextPos{offset, head.line});
-    }
-    DeleteWithUndo(left, caret, true);
-    FireEvent(EditorEvent{kEventBackspacePressed, {}, byWord ? 1 : 0});
+    DeleteByKey(false, byWord);
 }
 
 void CPfxEditView::DeleteForward(bool byWord) {
+    DeleteByKey(true, byWord);
+}
+
+// Backspace and Delete: the selection, or else up to the character or word boundary the caret
+// would move to (across a line break at a line's start or end).
+void CPfxEditView::DeleteByKey(bool forward, bool byWord) {
     if (RefuseIfReadOnly()) return;
     UndoGroup group(*m_pDoc, kUndoDelete);
     if (HasSelection()) {
@@ -146,20 +132,11 @@ void CPfxEditView::DeleteForward(bool byWord) {
         return;
     }
     TextPos caret = CaretPos();
-    if (caret == DocumentEnd()) return;
-    const TextPos head = m_pDoc->RowToHead(caret);
-    const LineRecord& line = m_pDoc->rows[head.line];
-    TextPos right;
-    if (head.offset >= line.lineLengthOrBack) {
-        right = TextPos{0, caret.line + 1};
-    } else {
-        const int offset =
-            byWord ? WordRight(*m_pEditInfo, line.text, line.lineLengthOrBack, head.offset)
-                   : NextCharOffset(line.text, line.lineLengthOrBack, head.offset);
-        right = m_pDoc->HeadToRow(TextPos{offset, head.line});
-    }
-    DeleteWithUndo(caret, right, true);
-    FireEvent(EditorEvent{kEventDeletePressed, {}, byWord ? 1 : 0});
+    const TextPos other = forward ? CharOrWordRight(byWord) : CharOrWordLeft(byWord);
+    if (other == caret) return;  // at the start or the end of the text
+    DeleteWithUndo(caret, other, true);
+    FireEvent(
+        EditorEvent{forward ? kEventDeletePressed : kEventBackspacePressed, {}, byWord ? 1 : 0});
 }
 
 int CPfxEditView::DeleteSelectedText() {
