@@ -8,6 +8,7 @@
 
 #include "editor/document/pfx_edit_doc.h"
 #include "editor/document/pfx_edit_view_base.h"
+#include "editor/view/cell_walk.h"
 #include "editor/view/view_globals.h"
 #include "platform/geometry.h"
 #include "platform/surface.h"
@@ -80,9 +81,7 @@ public:
     struct WrapContext {
         platform::DrawSurface* surface = nullptr;
         int wideCharWidth = 16;
-        int tabGlyphWidth = 8;
-        int spaceWidth = 8;
-        int tabSize = 8;
+        TabMetrics tabs{8, 8, 8};
         int limit = 0;  // pixels (mode 1) or columns (mode 2)
     };
     WrapContext MakeWrapContext(int mode, int limit) const;
@@ -230,6 +229,13 @@ protected:
 
 private:
     platform::DrawSurface& MeasuringSurface() const;
+    TabMetrics Tabs() const;
+    // Measures the caret's x, scrolls it into sight and places it with a new goal x.
+    void ScrollCaretIntoView();
+    // A range or position from the host: logical, normalised and snapped to characters;
+    // start line 0 with end line -1 is the whole text.
+    TextRange HostRange(int startLine, int startOffset, int endLine, int endOffset) const;
+    TextPos HostPosition(int line, int offset) const;
     void ResetFields();
     void StoreStreamSelection(TextPos anchor, TextPos caret);
     TextPos DocumentEnd() const;

@@ -70,35 +70,39 @@ TextPos CPfxEditView::GetCaretPosition(bool visual) const {
     return TextPos{m_nCaretColumn, m_pDoc->RowToLogical(CaretPos()).line};
 }
 
-int CPfxEditView::ScrollRows(int code) {
-    const int last = std::max(m_pDoc->rowCount - 1, 0);
-    const int page = m_pWindow != nullptr ? m_pWindow->GetScrollInfo(SB_VERT).page : m_nVisibleRows;
-    int top = m_nTopRow;
+namespace {
+// The position a scroll-bar request asks for. `bottom` < 0: the bar has no bottom request.
+int ScrollTarget(int code, int current, int page, int track, int bottom) {
     switch (code) {
         case platform::SB_LINEUP:
-            top -= 1;
-            break;
+            return current - 1;
         case platform::SB_LINEDOWN:
-            top += 1;
-            break;
+            return current + 1;
         case platform::SB_PAGEUP:
-            top -= page;
-            break;
+            return current - page;
         case platform::SB_PAGEDOWN:
-            top += page;
-            break;
+            return current + page;
         case platform::SB_THUMBPOSITION:
         case platform::SB_THUMBTRACK:
-            top = m_pWindow != nullptr ? m_pWindow->GetScrollInfo(SB_VERT).pos : top;
-            break;
+            return track;
         case platform::SB_TOP:
-            top = 0;
-            break;
+            return 0;
         case platform::SB_BOTTOM:
-            top = last;
-            break;
+            return bottom >= 0 ? bottom : current;
         default:
-            break;
+            return current;
+    }
+}
+}  // namespace
+
+int CPfxEditView::ScrollRows(int code) {
+    const int last = std::max(m_pDoc->rowCount - 1, 0);
+    int top = m_nTopRow;
+    if (m_pWindow != nullptr) {
+        const platform::ScrollInfo bar = m_pWindow->GetScrollInfo(SB_VERT);
+        top = ScrollTarget(code, m_nTopRow, bar.page, bar.pos, last);
+    } else {
+        top = ScrollTarget(code, m_nTopRow, m_nVisibleRows, m_nTopRow, last);
     }
     top = std::clamp(top, 0, last);
     if (top != m_nTopRow && m_pWindow != nullptr) {
@@ -111,30 +115,12 @@ int CPfxEditView::ScrollRows(int code) {
 }
 
 int CPfxEditView::ScrollColumns(int code) {
-    const int page = m_pWindow != nullptr ? m_pWindow->GetScrollInfo(SB_HORZ).page : 0;
     int first = m_nFirstColumn;
-    switch (code) {
-        case platform::SB_LINEUP:
-            first -= 1;
-            break;
-        case platform::SB_LINEDOWN:
-            first += 1;
-            break;
-        case platform::SB_PAGEUP:
-            first -= page;
-            break;
-        case platform::SB_PAGEDOWN:
-            first += page;
-            break;
-        case platform::SB_THUMBPOSITION:
-        case platform::SB_THUMBTRACK:
-            first = m_pWindow != nullptr ? m_pWindow->GetScrollInfo(SB_HORZ).pos : first;
-            break;
-        case platform::SB_TOP:
-            first = 0;
-            break;
-        default:
-            break;
+    if (m_pWindow != nullptr) {
+        const platform::ScrollInfo bar = m_pWindow->GetScrollInfo(SB_HORZ);
+        first = ScrollTarget(code, m_nFirstColumn, bar.page, bar.pos, -1);
+    } else {
+        first = ScrollTarget(code, m_nFirstColumn, 0, m_nFirstColumn, -1);
     }
     first = std::max(first, 0);
     if (first != m_nFirstColumn && m_pWindow != nullptr) {

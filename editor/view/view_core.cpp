@@ -134,6 +134,10 @@ void CPfxEditView::MoveCaretAfterEdit(TextPos pos, const char* inserted, int ins
         UpdateCaret(x, false, true);
         return;
     }
+    ScrollCaretIntoView();
+}
+
+void CPfxEditView::ScrollCaretIntoView() {
     TextPos caret = CaretPos();
     const int x = XOfPosition(caret);
     EnsureVisible(m_nCaretRow, x);

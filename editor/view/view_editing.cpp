@@ -33,6 +33,16 @@ void CPfxEditView::ReplaceWithUndo(TextPos& start, TextPos end, const char* text
     if (text != nullptr && length > 0) InsertWithUndo(start, text, length, updateView);
 }
 
+TextPos CPfxEditView::HostPosition(int line, int offset) const {
+    return SnapToChar(m_pDoc->NormalizeLogical(TextPos{offset, line}));
+}
+
+TextRange CPfxEditView::HostRange(int startLine, int startOffset, int endLine,
+                                  int endOffset) const {
+    if (startLine == 0 && endLine == -1) return TextRange{TextPos{0, 0}, DocumentEnd()};
+    return TextRange{HostPosition(startLine, startOffset), HostPosition(endLine, endOffset)};
+}
+
 TextPos CPfxEditView::SnapToChar(TextPos pos) const {
     const int row = m_pDoc->ClampRow(pos.line);
     const LineRecord& record = m_pDoc->rows[row];
@@ -171,9 +181,7 @@ int CPfxEditView::InsertTextAt(int line, int offset, const char* text, int lengt
     if (RefuseIfReadOnly()) return 0;
     UndoGroup group(*m_pDoc, kUndoInsertAt);
     if (HasSelection()) DeleteSelectedText();
-    TextPos pos = line == -1 && offset == -1
-                      ? CaretPos()
-                      : SnapToChar(m_pDoc->NormalizeLogical(TextPos{offset, line}));
+    TextPos pos = line == -1 && offset == -1 ? CaretPos() : HostPosition(line, offset);
     InsertWithUndo(pos, text, length, true);
     return 1;
 }
@@ -190,16 +198,7 @@ int CPfxEditView::DeleteRange(int startLine, int startOffset, int endLine, int e
     if (RefuseIfReadOnly()) return 0;
     UndoGroup group(*m_pDoc, kUndoDelete);
     ClearSelection();
-    TextPos start;
-    TextPos end;
-    if (startLine == 0 && endLine == -1) {
-        start = TextPos{0, 0};
-        end = DocumentEnd();
-    } else {
-        start = SnapToChar(m_pDoc->NormalizeLogical(TextPos{startOffset, startLine}));
-        end = SnapToChar(m_pDoc->NormalizeLogical(TextPos{endOffset, endLine}));
-        if (start.line == end.line && end.offset < start.offset) std::swap(start, end);
-    }
-    DeleteWithUndo(start, end, true);
+    TextRange range = HostRange(startLine, startOffset, endLine, endOffset);
+    DeleteWithUndo(range.start, range.end, true);
     return 1;
 }

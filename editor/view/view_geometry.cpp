@@ -3,6 +3,7 @@
 
 #include "editor/document/edit_info.h"
 #include "editor/document/text_scan.h"
+#include "editor/view/cell_walk.h"
 #include "editor/view/pfx_edit_view.h"
 #include "platform/code_page.h"
 #include "platform/window.h"
@@ -110,32 +111,19 @@ int CPfxEditView::VisualColumn(const char* start, const char* end, int startColu
     return column;
 }
 
+TabMetrics CPfxEditView::Tabs() const {
+    const FontMetrics& m = EditorFontMetrics();
+    return TabMetrics{m_pEditInfo->TabSize, m.SpaceWidth, m.TabGlyphWidth};
+}
+
 int CPfxEditView::XOfPosition(TextPos& pos) const {
     const LineRecord& row = m_pDoc->rows[pos.line];
     if (pos.offset <= 0 || row.text == nullptr || row.rowLength == 0) return 0;
-    const FontMetrics& m = EditorFontMetrics();
-    const int tabSize = std::max(1, m_pEditInfo->TabSize);
-    const int limit = std::min(pos.offset, row.rowLength);
-    int at = 0;
-    int column = row.wrapIndent;
-    int correction = 0;
-    while (at < limit) {
-        const char byte = row.text[at];
-        if (IsLead(byte)) {
-            at += 2;
-            column += 2;
-        } else if (byte == '\t') {
-            const int t = tabSize - column % tabSize;
-            column += t;
-            correction += t * m.SpaceWidth - m.TabGlyphWidth;
-            ++at;
-        } else {
-            ++at;
-            ++column;
-        }
-    }
-    pos.offset = std::min(at, row.rowLength);
-    return MeasureBytes(row.text, pos.offset) + correction;
+    // An offset on a trail byte ends up behind its character.
+    const CellWalk walk = WalkCells(row.text, row.rowLength, 0, row.wrapIndent, Tabs(), INT_MAX,
+                                    std::min(pos.offset, row.rowLength));
+    pos.offset = walk.end;
+    return MeasureBytes(row.text, pos.offset) + walk.tabExtra;
 }
 
 int CPfxEditView::OffsetAtX(int rowIndex, int x, int* xOut) const {
@@ -145,7 +133,6 @@ int CPfxEditView::OffsetAtX(int rowIndex, int x, int* xOut) const {
         return 0;
     }
     const FontMetrics& m = EditorFontMetrics();
-    const int tabSize = std::max(1, m_pEditInfo->TabSize);
     const char* text = row.text;
     const int length = row.rowLength;
     int chunk = std::clamp(x / std::max(1, m.WideCharWidth), 1, 163);
@@ -158,25 +145,10 @@ int CPfxEditView::OffsetAtX(int rowIndex, int x, int* xOut) const {
         const int segStart = at;
         const int segPixel = pixel;
         const int segColumn = column;
-        int chars = 0;
-        int tabExtra = 0;
-        while (at < length && chars < chunk) {
-            if (IsLead(text[at]) && at + 1 < length) {
-                at += 2;
-                column += 2;
-                ++chars;
-            } else if (text[at] == '\t') {
-                const int t = tabSize - column % tabSize;
-                column += t;
-                chars += t;
-                tabExtra += t * m.SpaceWidth - m.TabGlyphWidth;
-                ++at;
-            } else {
-                ++at;
-                ++column;
-                ++chars;
-            }
-        }
+        const CellWalk walk = WalkCells(text, length, at, column, Tabs(), chunk);
+        at = walk.end;
+        column = walk.column;
+        const int tabExtra = walk.tabExtra;
         pixel = segPixel + MeasureBytes(text + segStart, at - segStart) + tabExtra;
         if (pixel < x && at < length) continue;
         if (pixel < x) break;  // the row ends before the target

@@ -174,23 +174,14 @@ int CPfxEditView::SelectRange(int startLine, int startColumn, int endLine, int e
         ClearSelection();
         return 1;
     }
-    TextPos anchor;
-    TextPos caret;
-    if (startLine == 0 && endLine == -1) {
-        anchor = TextPos{0, 0};
-        caret = DocumentEnd();
-    } else {
-        anchor = SnapToChar(m_pDoc->NormalizeLogical(TextPos{startColumn, startLine}));
-        caret = SnapToChar(m_pDoc->NormalizeLogical(TextPos{endColumn, endLine}));
-    }
+    const TextRange range = HostRange(startLine, startColumn, endLine, endColumn);
+    const TextPos anchor = range.start;
+    const TextPos caret = range.end;
     InvalidateRows(m_nCaretRow, m_nCaretRow);
     m_nCaretRow = caret.line;
     m_nCaretOffset = caret.offset;
     SetSelection(anchor);
-    TextPos at = CaretPos();
-    const int x = XOfPosition(at);
-    EnsureVisible(m_nCaretRow, x);
-    UpdateCaret(x, true, true);
+    ScrollCaretIntoView();
     return 1;
 }
 

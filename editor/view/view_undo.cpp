@@ -89,9 +89,6 @@ int CPfxEditView::ApplyHistory(bool undo) {
     } else {
         UpdateViews(kHintRowsFrom, 0, -1);
     }
-    TextPos caret = CaretPos();
-    const int x = XOfPosition(caret);
-    EnsureVisible(m_nCaretRow, x);
-    UpdateCaret(x, true, true);
+    ScrollCaretIntoView();
     return 1;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "editor/document/edit_info.h"
+#include "editor/view/cell_walk.h"
 #include "editor/view/pfx_edit_view.h"
 #include "platform/code_page.h"
 #include "platform/window.h"
@@ -65,9 +66,7 @@ CPfxEditView::WrapContext CPfxEditView::MakeWrapContext(int mode, int limit) con
     WrapContext context;
     context.surface = mode == 1 && m_pWindow != nullptr ? &MeasuringSurface() : nullptr;
     context.wideCharWidth = std::max(1, m.WideCharWidth);
-    context.tabGlyphWidth = m.TabGlyphWidth;
-    context.spaceWidth = m.SpaceWidth;
-    context.tabSize = std::max(1, m_pEditInfo->TabSize);
+    context.tabs = TabMetrics{std::max(1, m_pEditInfo->TabSize), m.SpaceWidth, m.TabGlyphWidth};
     context.limit = limit;
     return context;
 }
@@ -79,7 +78,7 @@ void CPfxEditView::WrapLineByColumns(std::vector<LineRecord>& out, const LineRec
     const int limit = std::max(1, context.limit);
     std::vector<int> breaks;
     std::vector<int> indents;
-    if (length > 0 && static_cast<int64_t>(context.tabSize) * length > limit) {
+    if (length > 0 && static_cast<int64_t>(context.tabs.tabSize) * length > limit) {
         int rowStart = 0;
         int column = 0;  // visual column of rowStart in the logical line
         while (rowStart < length) {
@@ -94,7 +93,7 @@ void CPfxEditView::WrapLineByColumns(std::vector<LineRecord>& out, const LineRec
                     width = 2;
                     p += 2;
                 } else {
-                    width = text[p] == '\t' ? context.tabSize - col % context.tabSize : 1;
+                    width = text[p] == '\t' ? context.tabs.tabSize - col % context.tabs.tabSize : 1;
                     ++p;
                 }
                 c += width;
@@ -137,27 +136,10 @@ void CPfxEditView::WrapLineByPixels(std::vector<LineRecord>& out, const LineReco
         for (;;) {
             if (n < 0) n = std::max(1, (room - used) / context.wideCharWidth);
             // Take up to n characters; a tab counts the columns it spans.
-            int p = pos;
-            int c = col;
-            int taken = 0;
-            int tabExtra = 0;
-            while (p < length && taken < n) {
-                if (IsLead(text[p]) && p + 1 < length) {
-                    p += 2;
-                    c += 2;
-                    ++taken;
-                } else if (text[p] == '\t') {
-                    const int t = context.tabSize - c % context.tabSize;
-                    c += t;
-                    taken += t;
-                    tabExtra += t * context.spaceWidth - context.tabGlyphWidth;
-                    ++p;
-                } else {
-                    ++p;
-                    ++c;
-                    ++taken;
-                }
-            }
+            const CellWalk walk = WalkCells(text, length, pos, col, context.tabs, n);
+            const int p = walk.end;
+            const int c = walk.column;
+            const int tabExtra = walk.tabExtra;
             const int width = measure(pos, p) + tabExtra;
             const bool reachesEnd = p >= length;
             if (used + width < room || (reachesEnd && used + width <= room)) {
@@ -344,13 +326,10 @@ void CPfxEditView::RefreshAfterFontChange() {
 }
 
 void CPfxEditView::GoToLogical(TextPos logical) {
-    const TextPos row = SnapToChar(m_pDoc->NormalizeLogical(logical));
+    const TextPos row = HostPosition(logical.line, logical.offset);
     m_nCaretRow = row.line;
     m_nCaretOffset = row.offset;
-    TextPos caret = CaretPos();
-    const int x = XOfPosition(caret);
-    EnsureVisible(m_nCaretRow, x);
-    UpdateCaret(x, true, true);
+    ScrollCaretIntoView();
 }
 
 void CPfxEditView::SetShowRuler(bool on) {
