@@ -251,7 +251,6 @@ private:
     void MovePage(bool up);
     void MoveHome(bool ctrl);
     void MoveEnd(bool ctrl);
-    int NumberBarRight() const { return m_rcNumberBar.right; }
 
     mutable std::unique_ptr<platform::DrawSurface> m_measuring;
     mutable platform::LogFont m_measuringFont{};
