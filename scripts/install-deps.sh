@@ -8,7 +8,10 @@ packages=(
     qt6-base-dev libgl-dev
     nasm
     xvfb xauth
-    fonts-wqy-microhei
+    fonts-wqy-microhei fonts-wqy-zenhei
+    xclip xdotool poppler-utils
+    clang libclang-rt-14-dev
+    ccache
 )
 
 missing=()
