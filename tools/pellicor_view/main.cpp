@@ -11,8 +11,9 @@
 #include "platform/qt/qt_editor_host.h"
 #include "platform/qt/qt_system_colours.h"
 #include "tools/pellicor_view/sample_language.h"
+#include "tools/pellicor_view/search_keys.h"
 
-// Usage: pellicor-view [FILE] [--screenshot PNG]
+// Usage: pellicor-view [FILE] [--screenshot PNG] [--find PATTERN]
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::LoadSystemColoursFromQt();
@@ -50,11 +51,18 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", doc.LastError().c_str());
         }
     });
-    QShortcut wrap(QKeySequence(Qt::Key_F2), &host);
+    QShortcut wrap(QKeySequence(Qt::Key_F9), &host);
     QObject::connect(&wrap, &QShortcut::activated,
                      [&] { view.SetWrapMode(doc.wrapMode == 0 ? 1 : 0, 0); });
-    QShortcut ruler(QKeySequence(Qt::Key_F3), &host);
+    QShortcut ruler(QKeySequence(Qt::Key_F10), &host);
     QObject::connect(&ruler, &QShortcut::activated, [&] { view.SetShowRuler(doc.ShowRuler == 0); });
+
+    // Search, bookmarks, pairs and transformations; --find PATTERN finds once at start.
+    QString findPattern;
+    for (int i = 2; i + 1 < argc; ++i) {
+        if (QString(argv[i]) == "--find") findPattern = QString::fromLocal8Bit(argv[i + 1]);
+    }
+    InstallSearchKeys(host, view, findPattern);
 
     host.show();
     host.setFocus();
