@@ -51,13 +51,17 @@ double ReplaceOneSeconds(HeadlessEditor& editor, int rounds) {
     CPfxEditView& view = editor.View();
     const int line = editor.Doc().lineCount / 2;
     std::vector<double> costs;
+    int done = 0;
     for (int i = 0; i < rounds; ++i) {
         TextPos start{0, line};
         TextPos end{3, line};
+        const int64_t before = editor.Doc().textLength;
         costs.push_back(bench::Seconds(
             [&] { view.ReplaceText(start, end, nullptr, "abcd", true, false, true, false); }));
+        if (editor.Doc().textLength != before) ++done;
         view.Undo();
     }
+    if (done != rounds) std::printf("replace one changed the text %d times of %d\n", done, rounds);
     return bench::Median(costs);
 }
 

@@ -102,9 +102,9 @@ struct Reference {
 
 // Pieces lines are made of: ASCII of both cases, delimiters, blanks, lone CR and LF,
 // double-byte characters (one with an 'A' trail byte, one with an 'a' trail byte).
-const std::vector<std::string> kPieces = {"a",  "A",  "b",  "B",  "x",  " ",  "\t",
-                                          ",",  "[",  "]",  ";",  "\r", "\n", "\xD6\xD0",
-                                          "\xB0\x41", "\xB0\x61", "\xA3\xC1", "ab", "Ab"};
+const std::vector<std::string> kPieces = {
+    "a", "A",  "b",  "B",        "x",        " ",        "\t",       ",",  "[", "]",
+    ";", "\r", "\n", "\xD6\xD0", "\xB0\x41", "\xB0\x61", "\xA3\xC1", "ab", "Ab"};
 const std::vector<std::string> kReplacementPieces = {"", "a", "B", ",", " ", "\xD6\xD0", "zz"};
 
 std::string RandomPieces(std::mt19937& random, const std::vector<std::string>& pieces, int count) {
@@ -116,7 +116,15 @@ std::string RandomPieces(std::mt19937& random, const std::vector<std::string>& p
 std::vector<std::string> RandomLines(std::mt19937& random) {
     std::vector<std::string> lines(1 + random() % 6);
     for (std::string& line : lines) {
-        line = RandomPieces(random, kPieces, static_cast<int>(random() % 12));
+        if (random() % 3 == 0) {
+            // A unit over and over: matches that touch each other.
+            const std::string unit =
+                RandomPieces(random, kPieces, 1 + static_cast<int>(random() % 2));
+            line.clear();
+            for (int n = 2 + static_cast<int>(random() % 3); n > 0; --n) line += unit;
+        } else {
+            line = RandomPieces(random, kPieces, static_cast<int>(random() % 12));
+        }
         if (random() % 8 == 0) line += "\x81";  // a lone lead byte ends the line
         // Only CR LF breaks a line: keep lone CR and LF from pairing up.
         for (size_t at = line.find("\r\n"); at != std::string::npos; at = line.find("\r\n")) {
@@ -201,15 +209,17 @@ TEST(SearchOracle, FindAndReplaceAllAgreeWithAPlainReference) {
             if (forward) {
                 for (int l = line; l < static_cast<int>(lines.size()) && expected.start.line < 0;
                      ++l) {
-                    const int hit = ref.First(lines[l], l == line ? snapped : 0, lines[l].size(),
-                                              pattern);
-                    if (hit >= 0) expected = {{hit, l}, {hit + static_cast<int>(pattern.size()), l}};
+                    const int hit =
+                        ref.First(lines[l], l == line ? snapped : 0, lines[l].size(), pattern);
+                    if (hit >= 0)
+                        expected = {{hit, l}, {hit + static_cast<int>(pattern.size()), l}};
                 }
             } else {
                 for (int l = line; l >= 0 && expected.start.line < 0; --l) {
                     const size_t to = l == line ? static_cast<size_t>(snapped) : lines[l].size();
                     const int hit = ref.Last(lines[l], 0, to, pattern);
-                    if (hit >= 0) expected = {{hit, l}, {hit + static_cast<int>(pattern.size()), l}};
+                    if (hit >= 0)
+                        expected = {{hit, l}, {hit + static_cast<int>(pattern.size()), l}};
                 }
             }
             TextPos start{column, line};
@@ -224,25 +234,29 @@ TEST(SearchOracle, FindAndReplaceAllAgreeWithAPlainReference) {
             }
         }
 
-        const std::string pattern = RandomPattern(random, lines);
-        const std::string replacement =
-            RandomPieces(random, kReplacementPieces, static_cast<int>(random() % 3));
-        const bool matchCase = random() % 2 == 0;
-        const bool wholeWord = random() % 3 == 0;
-        bool expectReplaced = false;
-        const std::vector<std::string> expected = ReferenceReplace(
-            Reference{info, matchCase, wholeWord}, lines, pattern, replacement, &expectReplaced);
-        TextPos start{};
-        TextPos end{};
-        const bool replaced = view.ReplaceText(start, end, pattern.c_str(), replacement.c_str(),
-                                               matchCase, wholeWord, false, false);
-        ASSERT_EQ(replaced, expectReplaced) << "round " << round << " pattern '" << pattern << "'";
-        ASSERT_EQ(Lines(editor->Doc()), expected)
-            << "round " << round << " pattern '" << pattern << "' by '" << replacement << "'";
-        ASSERT_TRUE(TableInvariantsHold(editor->Doc()));
-        if (replaced) {
-            ASSERT_EQ(view.Undo(), 1);
-            ASSERT_EQ(JoinedText(editor->Doc()), Joined(lines)) << "round " << round;
+        for (int trial = 0; trial < 4; ++trial) {
+            const std::string pattern = RandomPattern(random, lines);
+            const std::string replacement =
+                RandomPieces(random, kReplacementPieces, static_cast<int>(random() % 3));
+            const bool matchCase = random() % 2 == 0;
+            const bool wholeWord = random() % 2 == 0;
+            bool expectReplaced = false;
+            const std::vector<std::string> expected =
+                ReferenceReplace(Reference{info, matchCase, wholeWord}, lines, pattern, replacement,
+                                 &expectReplaced);
+            TextPos start{};
+            TextPos end{};
+            const bool replaced = view.ReplaceText(start, end, pattern.c_str(), replacement.c_str(),
+                                                   matchCase, wholeWord, false, false);
+            ASSERT_EQ(replaced, expectReplaced)
+                << "round " << round << " pattern '" << pattern << "'";
+            ASSERT_EQ(Lines(editor->Doc()), expected)
+                << "round " << round << " pattern '" << pattern << "' by '" << replacement << "'";
+            ASSERT_TRUE(TableInvariantsHold(editor->Doc()));
+            if (replaced) {
+                ASSERT_EQ(view.Undo(), 1);
+                ASSERT_EQ(JoinedText(editor->Doc()), Joined(lines)) << "round " << round;
+            }
         }
     }
 }
