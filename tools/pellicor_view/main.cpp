@@ -12,12 +12,14 @@
 #include "platform/qt/qt_editor_host.h"
 #include "platform/qt/qt_system_colours.h"
 #include "tools/pellicor_view/sample_language.h"
+#include "tools/pellicor_view/search_keys.h"
 
 namespace {
 
 struct Options {
     QString file;
     QString screenshot;
+    QString findPattern;  // found once at start
     bool allowLossySave = false;
 };
 
@@ -27,6 +29,8 @@ Options ParseOptions(int argc, char** argv) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == "--screenshot" && i + 1 < argc) {
             options.screenshot = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == "--find" && i + 1 < argc) {
+            options.findPattern = QString::fromLocal8Bit(argv[++i]);
         } else if (arg == "--allow-lossy-save") {
             options.allowLossySave = true;
         } else if (options.file.isEmpty()) {
@@ -60,7 +64,7 @@ public:
 
 }  // namespace
 
-// Usage: pellicor-view [FILE] [--screenshot PNG] [--allow-lossy-save]
+// Usage: pellicor-view [FILE] [--screenshot PNG] [--find PATTERN] [--allow-lossy-save]
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::LoadSystemColoursFromQt();
@@ -110,11 +114,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", doc.LastError().c_str());
         }
     });
-    QShortcut wrap(QKeySequence(Qt::Key_F2), &host);
+    QShortcut wrap(QKeySequence(Qt::Key_F9), &host);
     QObject::connect(&wrap, &QShortcut::activated,
                      [&] { view.SetWrapMode(doc.wrapMode == 0 ? 1 : 0, 0); });
-    QShortcut ruler(QKeySequence(Qt::Key_F3), &host);
+    QShortcut ruler(QKeySequence(Qt::Key_F10), &host);
     QObject::connect(&ruler, &QShortcut::activated, [&] { view.SetShowRuler(doc.ShowRuler == 0); });
+
+    // Search, bookmarks, pairs and transformations.
+    InstallSearchKeys(host, view, options.findPattern);
 
     host.show();
     host.setFocus();
