@@ -1,5 +1,6 @@
 // Developer program: opens a file in the editor view on Qt, to see and try the view by hand.
 #include <QApplication>
+#include <QPrintPreviewDialog>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QTimer>
@@ -7,12 +8,14 @@
 
 #include "editor/document/edit_info.h"
 #include "editor/document/pfx_edit_doc.h"
+#include "editor/view/kiv_code_editor_view.h"
 #include "editor/view/pfx_edit_view.h"
 #include "platform/qt/qt_editor_host.h"
+#include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_system_colours.h"
 #include "tools/pellicor_view/sample_language.h"
 
-// Usage: pellicor-view [FILE] [--screenshot PNG]
+// Usage: pellicor-view [FILE] [--screenshot PNG | --print-pdf PDF | --preview-screenshot PNG]
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::LoadSystemColoursFromQt();
@@ -27,7 +30,7 @@ int main(int argc, char** argv) {
 
     EditInfo language;
     FillSampleNasmLanguage(language);
-    CPfxEditView view;
+    CKivCodeEditorView view;  // the view the component hosts: it prints with margins
     doc.AddView(&view);
 
     platform::QtEditorHost host;
@@ -55,6 +58,34 @@ int main(int argc, char** argv) {
                      [&] { view.SetWrapMode(doc.wrapMode == 0 ? 1 : 0, 0); });
     QShortcut ruler(QKeySequence(Qt::Key_F3), &host);
     QObject::connect(&ruler, &QShortcut::activated, [&] { view.SetShowRuler(doc.ShowRuler == 0); });
+
+    // Printing: Ctrl+P prints through the print dialog, Ctrl+Shift+P opens the preview;
+    // --print-pdf and --preview-screenshot do the same without dialogs, for scripts.
+    platform::QtPrintService printing;
+    QShortcut print(QKeySequence::Print, &host);
+    QObject::connect(&print, &QShortcut::activated, [&] { view.PrintDocument(); });
+    QShortcut preview(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &host);
+    QObject::connect(&preview, &QShortcut::activated, [&] { view.StartPrintPreview(); });
+    const QString printOption = argc > 3 ? QString(argv[2]) : QString();
+    if (printOption == "--print-pdf" || printOption == "--preview-screenshot") {
+        const QString target = QString::fromLocal8Bit(argv[3]);
+        QTimer::singleShot(300, [&, target, printOption] {
+            if (printOption == "--print-pdf") {
+                printing.SetPdfOutput(platform::QtPrintService::PdfOutput{target});
+                if (view.PrintDocument() == 0) std::fprintf(stderr, "printing failed\n");
+                std::printf("%u pages\n", printing.LastJob().toPage);
+            } else {
+                printing.SetPreviewShownHook([target](QPrintPreviewDialog& dialog) {
+                    QTimer::singleShot(1500, &dialog, [&dialog, target] {
+                        dialog.grab().save(target);
+                        dialog.close();
+                    });
+                });
+                view.StartPrintPreview();
+            }
+            app.quit();
+        });
+    }
 
     host.show();
     host.setFocus();
