@@ -108,6 +108,21 @@ public:
     virtual bool OnSetCursor(int hitArea) { return false; }
     virtual void OnTimer(int id) {}
 
+    // ---- Context menu and non-client painting --------------------------------------------
+    // The window system's default for a released right button asks for a context menu at
+    // the point (client coordinates), as the default window procedure does.
+    virtual void OnRButtonUp(unsigned keyFlags, Point point) { OnContextMenu(point); }
+    virtual void OnContextMenu(Point point) {}
+    // The frame around the client area, in the coordinates of the whole window.
+    struct NonClientArea {
+        Rect window;        // (0, 0, window width, window height)
+        Point clientOrigin; // where the client area's top-left lies in the window
+        bool verticalScrollBar = false;  // the window has the vertical-scroll-bar style
+    };
+    // Paints the non-client area on a surface covering the whole window; the window system
+    // paints the frame and the scroll bars around it.
+    virtual void OnNcPaint(DrawSurface& windowSurface, const NonClientArea& area) {}
+
 protected:
     WindowServices* m_pWindow = nullptr;
 };

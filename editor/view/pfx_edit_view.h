@@ -16,6 +16,7 @@
 
 class EditInfo;
 struct PaintState;
+struct PrintContext;
 
 class CPfxEditView : public CPfxEditViewBase {
     PFX_DECLARE_DYNCREATE(CPfxEditView)
@@ -179,13 +180,36 @@ public:
     bool CanUndo() const;
     bool CanRedo() const;
 
+    // ---- Printing and print preview (view_print.cpp) ---------------------------------------
+    bool OnPreparePrinting(platform::PrintInfo& info) override;
+    void OnBeginPrinting(platform::PrintDevice& device, platform::PrintInfo& info) override;
+    void OnPrepareDC(platform::PrintDevice& device, platform::PrintInfo& info) override;
+    void OnPrint(platform::PrintDevice& device, platform::PrintInfo& info) override;
+    void OnEndPrinting(platform::PrintDevice& device, platform::PrintInfo& info) override;
+    void OnDestroy() override;
+    // Deletes the print context if there is one.
+    virtual void ReleasePrintContext();
+    // Called once the job's scaling and page are known: true goes on printing, false cancels.
+    virtual bool PreparePrintContext(PrintContext& context);
+    // Prints through the print dialog; false without a visible top-level window or when the
+    // job failed.
+    int PrintDocument();
+    // Opens the print preview and returns once it was closed; false when none could open.
+    int StartPrintPreview();
+    const PrintContext* GetPrintContext() const { return m_pPrintContext.get(); }
+    // Job steps: the page's rectangles and rows per page; the print row table; the carried
+    // comment and string states of the print rows before `endRow`.
+    void LayOutPrintPage(PrintContext& context) const;
+    void PaginateForPrinting(PrintContext& context) const;
+    void BringPrintStatesUpTo(PrintContext& context, int endRow) const;
+
     // ---- Fields
     // ------------------------------------------------------------------------------------
     int32_t m_hostWindowId = 0;
     int32_t m_hostUnitId = 0;
     CPfxEditDoc* m_pDoc = nullptr;
     EditInfo* m_pEditInfo = nullptr;
-    void* m_pPrintContext = nullptr;
+    std::unique_ptr<PrintContext> m_pPrintContext;
     int32_t m_bOverwrite = 0;
     int32_t m_bMouseSelecting = 0;
     int32_t m_bColumnDragging = 0;

@@ -1,5 +1,6 @@
 // Developer program: opens a file in the editor view on Qt, to see and try the view by hand.
 #include <QApplication>
+#include <QPrintPreviewDialog>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QTimer>
@@ -7,9 +8,11 @@
 
 #include "editor/document/edit_info.h"
 #include "editor/document/pfx_edit_doc.h"
+#include "editor/view/kiv_code_editor_view.h"
 #include "editor/view/pfx_edit_view.h"
 #include "platform/code_page.h"
 #include "platform/qt/qt_editor_host.h"
+#include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_system_colours.h"
 #include "tools/pellicor_view/sample_language.h"
 #include "tools/pellicor_view/search_keys.h"
@@ -20,6 +23,8 @@ struct Options {
     QString file;
     QString screenshot;
     QString findPattern;  // found once at start
+    QString printPdf;           // print to this PDF and quit
+    QString previewScreenshot;  // picture of the print preview, then quit
     bool allowLossySave = false;
 };
 
@@ -31,6 +36,10 @@ Options ParseOptions(int argc, char** argv) {
             options.screenshot = QString::fromLocal8Bit(argv[++i]);
         } else if (arg == "--find" && i + 1 < argc) {
             options.findPattern = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == "--print-pdf" && i + 1 < argc) {
+            options.printPdf = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == "--preview-screenshot" && i + 1 < argc) {
+            options.previewScreenshot = QString::fromLocal8Bit(argv[++i]);
         } else if (arg == "--allow-lossy-save") {
             options.allowLossySave = true;
         } else if (options.file.isEmpty()) {
@@ -64,7 +73,8 @@ public:
 
 }  // namespace
 
-// Usage: pellicor-view [FILE] [--screenshot PNG] [--find PATTERN] [--allow-lossy-save]
+// Usage: pellicor-view [FILE] [--screenshot PNG | --print-pdf PDF | --preview-screenshot PNG]
+//                      [--find PATTERN] [--allow-lossy-save]
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::LoadSystemColoursFromQt();
@@ -85,7 +95,7 @@ int main(int argc, char** argv) {
 
     EditInfo language;
     FillSampleNasmLanguage(language);
-    CPfxEditView view;
+    CKivCodeEditorView view;  // the view the component hosts: it prints with margins
     doc.AddView(&view);
 
     platform::QtEditorHost host;
@@ -122,6 +132,34 @@ int main(int argc, char** argv) {
 
     // Search, bookmarks, pairs and transformations.
     InstallSearchKeys(host, view, options.findPattern);
+
+    // Printing: Ctrl+P prints through the print dialog, Ctrl+Shift+P opens the preview;
+    // --print-pdf and --preview-screenshot do the same without dialogs, for scripts.
+    platform::QtPrintService printing;
+    QShortcut print(QKeySequence::Print, &host);
+    QObject::connect(&print, &QShortcut::activated, [&] { view.PrintDocument(); });
+    QShortcut preview(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &host);
+    QObject::connect(&preview, &QShortcut::activated, [&] { view.StartPrintPreview(); });
+    if (!options.printPdf.isEmpty() || !options.previewScreenshot.isEmpty()) {
+        const bool toPdf = !options.printPdf.isEmpty();
+        const QString target = toPdf ? options.printPdf : options.previewScreenshot;
+        QTimer::singleShot(300, [&, target, toPdf] {
+            if (toPdf) {
+                printing.SetPdfOutput(platform::QtPrintService::PdfOutput{target});
+                if (view.PrintDocument() == 0) std::fprintf(stderr, "printing failed\n");
+                std::printf("%u pages\n", printing.LastJob().toPage);
+            } else {
+                printing.SetPreviewShownHook([target](QPrintPreviewDialog& dialog) {
+                    QTimer::singleShot(1500, &dialog, [&dialog, target] {
+                        dialog.grab().save(target);
+                        dialog.close();
+                    });
+                });
+                view.StartPrintPreview();
+            }
+            app.quit();
+        });
+    }
 
     host.show();
     host.setFocus();
