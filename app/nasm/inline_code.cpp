@@ -40,7 +40,7 @@ bool IsFullWidthBlankAt(std::string_view line, size_t i, const platform::CodePag
 }  // namespace
 
 std::string InlineStatement(std::string_view binary) {
-    static const std::string head = Utf8ToCodePage("置入代码 ({");
+    const std::string head = Utf8ToCodePage("置入代码 ({");
     const auto& decimals = DecimalBytes();
     std::string text;
     text.reserve(head.size() + binary.size() * 4 + 4);
