@@ -54,6 +54,9 @@ TEST(CommentLines, TrimsBlanksAndFullWidthBlanksButNotTabs) {
         {"trail byte A1 then lone A1", Gbk("; 啊") + "\xA1", Gbk("; 啊") + "\xA1"},
         {"lead A1 ends the line", "nop \xA1", "nop \xA1"},
         {"chinese comment", Gbk("  ; 计算　"), Gbk("; 计算")},
+        {"trail byte A1 then blanks", Gbk("; 啊") + "  " + "\xA1\xA1 ", Gbk("; 啊")},
+        {"lead byte before a blank", "x\xB0 ", "x\xB0 "},
+        {"blank between full-width blanks", "\xA1\xA1 \xA1\xA1", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(nasm::TrimCommentLine(c.line), c.trimmed) << c.name;
 }
