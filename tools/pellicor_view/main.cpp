@@ -1,11 +1,18 @@
 // Developer program: opens a file in the editor view on Qt, to see and try the view by hand.
 #include <QApplication>
+#include <QFileDialog>
 #include <QPrintPreviewDialog>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QTimer>
 #include <cstdio>
 
+#include "app/nasm/doc_view_nasm_editor.h"
+#include "app/nasm/edit_info_language_record.h"
+#include "app/nasm/inline_code.h"
+#include "app/nasm/nasm_build.h"
+#include "app/nasm/qt_build_messages.h"
+#include "app/nasm/setup_nasm_language.h"
 #include "editor/document/edit_info.h"
 #include "editor/document/pfx_edit_doc.h"
 #include "editor/view/kiv_code_editor_view.h"
@@ -14,7 +21,6 @@
 #include "platform/qt/qt_editor_host.h"
 #include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_system_colours.h"
-#include "tools/pellicor_view/sample_language.h"
 #include "tools/pellicor_view/search_keys.h"
 
 namespace {
@@ -94,7 +100,8 @@ int main(int argc, char** argv) {
     if (!opened) doc.OnNewDocument();
 
     EditInfo language;
-    FillSampleNasmLanguage(language);
+    nasm::EditInfoLanguageRecord languageRecord(language);
+    nasm::SetupNasmLanguage(languageRecord);
     CKivCodeEditorView view;  // the view the component hosts: it prints with margins
     doc.AddView(&view);
 
@@ -160,6 +167,25 @@ int main(int argc, char** argv) {
             app.quit();
         });
     }
+
+    // F5 compiles to inline code, F6 to a binary file, as the application's build commands do.
+    nasm::DocViewNasmEditor nasmEditor(doc, &view);
+    nasm::QtBuildMessages buildMessages(&host);
+    nasm::NasmBuilder builder(nasmEditor, buildMessages, nasm::NasmBuildOptions::ForThisProgram());
+    QShortcut compileInline(QKeySequence(Qt::Key_F5), &host);
+    QObject::connect(&compileInline, &QShortcut::activated,
+                     [&] { nasm::CompileToInlineCode(builder, buildMessages); });
+    QShortcut compileFile(QKeySequence(Qt::Key_F6), &host);
+    QObject::connect(&compileFile, &QShortcut::activated, [&] {
+        const QString path = QFileDialog::getSaveFileName(
+            &host, QStringLiteral("请选择或输入要编译到二进制文件"), QStringLiteral("*.bin"),
+            QStringLiteral("二进制数据文件(*.bin);;所有文件(*.*)"));
+        if (path.isEmpty()) return;
+        std::string output = path.toLocal8Bit().toStdString();
+        if (builder.BuildWithNasm(output, nasm::BuildMode::File)) {
+            buildMessages.ShowInformation("编译到文件" + output + "成功！");
+        }
+    });
 
     host.show();
     host.setFocus();
