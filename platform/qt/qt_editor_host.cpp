@@ -452,6 +452,10 @@ void QtEditorHost::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         m_client->OnLButtonUp(MouseFlags(event->buttons(), event->modifiers()),
                               ToPoint(event->position()));
+    } else if (event->button() == Qt::RightButton) {
+        // Its default asks for the context menu, after the release as the system does.
+        m_client->OnRButtonUp(MouseFlags(event->buttons(), event->modifiers()),
+                              ToPoint(event->position()));
     }
 }
 
