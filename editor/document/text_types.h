@@ -88,6 +88,9 @@ enum NoticeCode : int {
     kNoticeOutOfResources = 259,
     kNoticeDecodeFailed = 260,
     kNoticeEncodeFailed = 261,
+    // Pasted or dropped text had characters the code page lacks; value: how many became the
+    // default character.
+    kNoticeCharsReplaced = 262,
 };
 
 // Hints of the change notice sent to the views.

@@ -69,10 +69,12 @@ std::unique_ptr<HeadlessEditor> HeadlessEditor::Create(int clientWidth, int clie
     editor->m_view->OnSize(0, clientWidth, clientHeight);
     editor->m_window->SetFocus();
     editor->m_view->OnSetFocus();
+    editor->WireInput(*editor->m_view, *editor->m_window);
     return editor;
 }
 
 HeadlessEditor::~HeadlessEditor() {
+    if (m_doc && m_secondView) m_doc->RemoveView(m_secondView.get());
     if (m_doc && m_view) m_doc->RemoveView(m_view.get());
 }
 
