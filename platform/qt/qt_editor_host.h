@@ -58,6 +58,12 @@ public:
     void KillTimer(int id) override;
     std::unique_ptr<DrawSurface> MeasuringSurface() override;
 
+    // ---- Clipboard and drag-and-drop (qt_drag_drop.cpp) ----
+    Clipboard* GetClipboard() override;
+    // Waits, as the system drag loop does, until the mouse moves the drag distance (a release
+    // first is a click: no effect), then runs a QDrag with copy and move allowed.
+    DropEffect DoDragDrop(const DragRenderer& render) override;
+
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
     // The caret rectangle in viewport pixels; empty when there is no caret.
@@ -80,6 +86,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     struct Caret {
@@ -102,6 +112,7 @@ private:
     void RestartBlink();
     void UpdateInputMethod();
     class InputScope;
+    bool WaitForDragStart();
 
     CWnd* m_client = nullptr;
     QSize m_deliveredSize{-1, -1};
