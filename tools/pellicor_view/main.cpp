@@ -1,17 +1,27 @@
 // Developer program: opens a file in the editor view on Qt, to see and try the view by hand.
 #include <QApplication>
+#include <QFileDialog>
+#include <QPrintPreviewDialog>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QTimer>
 #include <cstdio>
 
+#include "app/nasm/compile_to_file.h"
+#include "app/nasm/doc_view_nasm_editor.h"
+#include "app/nasm/edit_info_language_record.h"
+#include "app/nasm/inline_code.h"
+#include "app/nasm/nasm_build.h"
+#include "app/nasm/qt_build_messages.h"
+#include "app/nasm/setup_nasm_language.h"
 #include "editor/document/edit_info.h"
 #include "editor/document/pfx_edit_doc.h"
+#include "editor/view/kiv_code_editor_view.h"
 #include "editor/view/pfx_edit_view.h"
 #include "platform/code_page.h"
 #include "platform/qt/qt_editor_host.h"
+#include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_system_colours.h"
-#include "tools/pellicor_view/sample_language.h"
 #include "tools/pellicor_view/search_keys.h"
 
 namespace {
@@ -19,8 +29,10 @@ namespace {
 struct Options {
     QString file;
     QString screenshot;
+    QString findPattern;  // found once at start
+    QString printPdf;           // print to this PDF and quit
+    QString previewScreenshot;  // picture of the print preview, then quit
     bool allowLossySave = false;
-    QString find;  // found once at start
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -30,7 +42,11 @@ Options ParseOptions(int argc, char** argv) {
         if (arg == "--screenshot" && i + 1 < argc) {
             options.screenshot = QString::fromLocal8Bit(argv[++i]);
         } else if (arg == "--find" && i + 1 < argc) {
-            options.find = QString::fromLocal8Bit(argv[++i]);
+            options.findPattern = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == "--print-pdf" && i + 1 < argc) {
+            options.printPdf = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == "--preview-screenshot" && i + 1 < argc) {
+            options.previewScreenshot = QString::fromLocal8Bit(argv[++i]);
         } else if (arg == "--allow-lossy-save") {
             options.allowLossySave = true;
         } else if (options.file.isEmpty()) {
@@ -64,7 +80,8 @@ public:
 
 }  // namespace
 
-// Usage: pellicor-view [FILE] [--screenshot PNG] [--allow-lossy-save] [--find PATTERN]
+// Usage: pellicor-view [FILE] [--screenshot PNG | --print-pdf PDF | --preview-screenshot PNG]
+//                      [--find PATTERN] [--allow-lossy-save]
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::LoadSystemColoursFromQt();
@@ -84,8 +101,9 @@ int main(int argc, char** argv) {
     if (!opened) doc.OnNewDocument();
 
     EditInfo language;
-    FillSampleNasmLanguage(language);
-    CPfxEditView view;
+    nasm::EditInfoLanguageRecord languageRecord(language);
+    nasm::SetupNasmLanguage(languageRecord);
+    CKivCodeEditorView view;  // the view the component hosts: it prints with margins
     doc.AddView(&view);
 
     platform::QtEditorHost host;
@@ -120,8 +138,54 @@ int main(int argc, char** argv) {
     QShortcut ruler(QKeySequence(Qt::Key_F10), &host);
     QObject::connect(&ruler, &QShortcut::activated, [&] { view.SetShowRuler(doc.ShowRuler == 0); });
 
-    // Search, bookmarks, pairs and transformations (F2, F3 and Ctrl+F... keys).
-    InstallSearchKeys(host, view, options.find);
+    // Search, bookmarks, pairs and transformations.
+    InstallSearchKeys(host, view, options.findPattern);
+
+    // Printing: Ctrl+P prints through the print dialog, Ctrl+Shift+P opens the preview;
+    // --print-pdf and --preview-screenshot do the same without dialogs, for scripts.
+    platform::QtPrintService printing;
+    QShortcut print(QKeySequence::Print, &host);
+    QObject::connect(&print, &QShortcut::activated, [&] { view.PrintDocument(); });
+    QShortcut preview(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &host);
+    QObject::connect(&preview, &QShortcut::activated, [&] { view.StartPrintPreview(); });
+    if (!options.printPdf.isEmpty() || !options.previewScreenshot.isEmpty()) {
+        const bool toPdf = !options.printPdf.isEmpty();
+        const QString target = toPdf ? options.printPdf : options.previewScreenshot;
+        QTimer::singleShot(300, [&, target, toPdf] {
+            if (toPdf) {
+                printing.SetPdfOutput(platform::QtPrintService::PdfOutput{target});
+                if (view.PrintDocument() == 0) std::fprintf(stderr, "printing failed\n");
+                std::printf("%u pages\n", printing.LastJob().toPage);
+            } else {
+                printing.SetPreviewShownHook([target](QPrintPreviewDialog& dialog) {
+                    QTimer::singleShot(1500, &dialog, [&dialog, target] {
+                        dialog.grab().save(target);
+                        dialog.close();
+                    });
+                });
+                view.StartPrintPreview();
+            }
+            app.quit();
+        });
+    }
+
+    // F5 compiles to inline code, F6 to a binary file, as the application's build commands do.
+    nasm::DocViewNasmEditor nasmEditor(doc, &view);
+    nasm::QtBuildMessages buildMessages(&host);
+    nasm::NasmBuilder builder(nasmEditor, buildMessages, nasm::NasmBuildOptions::ForThisProgram());
+    QShortcut compileInline(QKeySequence(Qt::Key_F5), &host);
+    QObject::connect(&compileInline, &QShortcut::activated,
+                     [&] { nasm::CompileToInlineCode(builder, buildMessages); });
+    QShortcut compileFile(QKeySequence(Qt::Key_F6), &host);
+    QObject::connect(&compileFile, &QShortcut::activated, [&] {
+        const QString path = QFileDialog::getSaveFileName(
+            &host, QString::fromUtf8(nasm::kCompileToFileTitle),
+            QString::fromUtf8(nasm::kCompileToFileInitialName),
+            QString::fromUtf8(nasm::kCompileToFileFilter));
+        if (!path.isEmpty()) {
+            nasm::CompileToFile(builder, buildMessages, path.toLocal8Bit().toStdString());
+        }
+    });
 
     host.show();
     host.setFocus();
