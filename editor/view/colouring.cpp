@@ -227,6 +227,30 @@ uint32_t LexicalStateAfter(const LineRecord& row, const EditInfo& info) {
     return 0;
 }
 
+namespace {
+template <typename Rows>
+bool PropagateOver(Rows& rows, int first, int stop, int reportThrough, const EditInfo& info) {
+    bool changed = false;
+    for (int r = std::max(first, 0); r < stop; ++r) {
+        const uint32_t state = LexicalStateAfter(rows[r], info);
+        LineRecord& next = rows[r + 1];
+        if (r + 1 <= reportThrough && (next.flags & kRowLexMask) != state) changed = true;
+        next.flags = (next.flags & ~kRowLexMask) | state;
+    }
+    return changed;
+}
+}  // namespace
+
+bool PropagateLexicalStates(RowTable& rows, int first, int stop, int reportThrough,
+                            const EditInfo& info) {
+    return PropagateOver(rows, first, stop, reportThrough, info);
+}
+
+bool PropagateLexicalStates(LineRecord* rows, int first, int stop, int reportThrough,
+                            const EditInfo& info) {
+    return PropagateOver(rows, first, stop, reportThrough, info);
+}
+
 void DrawColouredText(RowRenderer& renderer, const LineRecord& row) {
     const RowScanner scan(renderer.Info(), row);
     ColouredRow draw(renderer, scan);

@@ -141,19 +141,11 @@ int RuleColourSlot(int ruleSlot);
 uint32_t LexicalStateAfter(const LineRecord& row, const EditInfo& info);
 // Stores LexicalStateAfter(rows[r]) as the state of rows[r + 1] for r in [first, stop);
 // returns whether a row at or before `reportThrough` got a state other than the one it had.
-// Rows are the document's row table or a plain array of rows (printing keeps its own).
-template <typename Rows>
-bool PropagateLexicalStates(Rows&& rows, int first, int stop, int reportThrough,
-                            const EditInfo& info) {
-    bool changed = false;
-    for (int r = first > 0 ? first : 0; r < stop; ++r) {
-        const uint32_t state = LexicalStateAfter(rows[r], info);
-        LineRecord& next = rows[r + 1];
-        if (r + 1 <= reportThrough && (next.flags & kRowLexMask) != state) changed = true;
-        next.flags = (next.flags & ~kRowLexMask) | state;
-    }
-    return changed;
-}
+bool PropagateLexicalStates(RowTable& rows, int first, int stop, int reportThrough,
+                            const EditInfo& info);
+// The same over a plain array of rows (the printer's own laid-out rows).
+bool PropagateLexicalStates(LineRecord* rows, int first, int stop, int reportThrough,
+                            const EditInfo& info);
 // Draws a row's text in colour from the pen: comment and string runs, keywords in their class
 // colours, delimiter-led keywords, the rest in slot 2. The row's flags carry its state.
 void DrawColouredText(RowRenderer& renderer, const LineRecord& row);
