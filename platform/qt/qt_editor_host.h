@@ -57,6 +57,8 @@ public:
     void SetTimer(int id, int milliseconds) override;
     void KillTimer(int id) override;
     std::unique_ptr<DrawSurface> MeasuringSurface() override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
 
     // ---- Clipboard and drag-and-drop (qt_drag_drop.cpp) ----
     Clipboard* GetClipboard() override;

@@ -91,7 +91,7 @@ TEST_F(ClipboardWidget, CharactersGbkLacksAreReplacedAndCounted) {
     ASSERT_EQ(view.Paste(-1, -1, 0), 1);
     EXPECT_EQ(Text(), "a?b?");
     ASSERT_EQ(doc.notices.size(), 1u);
-    EXPECT_EQ(doc.notices[0], (std::pair<int, int>{kNoticeCharsReplaced, 2}));
+    EXPECT_EQ(doc.notices[0], (std::pair<int, int>{kNoticeCharactersReplaced, 2}));
 }
 
 TEST_F(ClipboardWidget, OnlyOurOwnColumnCopyPastesAsABlock) {
