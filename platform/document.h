@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime_class.h"
@@ -85,6 +86,8 @@ protected:
     // Called with the failure of an open or save; records the message.
     virtual void ReportSaveLoadException(const std::string& path, const std::exception* error,
                                          bool saving);
+    // For refusals a derived document decides before any file is touched.
+    void SetLastError(std::string message) { m_lastError = std::move(message); }
 
 private:
     std::string m_title;

@@ -65,6 +65,11 @@ public:
 
     // A surface for measuring text outside painting (the screen's metrics).
     virtual std::unique_ptr<DrawSurface> MeasuringSurface() = 0;
+
+    // The busy cursor over the whole application while a long command runs; calls nest and
+    // every Begin is matched by one End. A window without a pointer ignores them.
+    virtual void BeginWaitCursor() {}
+    virtual void EndWaitCursor() {}
 };
 
 // A window's handlers with the classic message-handler names. A toolkit host translates its
