@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 
 #include "bench/bench_support.h"
 #include "editor/document/edit_info.h"
@@ -45,6 +46,33 @@ int PageCount(CPfxEditView& view, QPrinter& printer) {
     const int pages = view.GetPrintContext() != nullptr ? view.GetPrintContext()->pageCount : 0;
     view.OnEndPrinting(device, info);
     return pages;
+}
+
+// The pages of a job alone, after its pagination: page loop and finishing the PDF file.
+double PagesOnly(CPfxEditView& view, const QString& path, unsigned from, unsigned to) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    auto device = std::make_unique<platform::QtPrintDevice>(printer);
+    platform::PrintInfo info;
+    info.fromPage = from;
+    info.toPage = to;
+    view.OnBeginPrinting(*device, info);
+    const double seconds = CpuSeconds([&] {
+        for (unsigned page = info.fromPage; page <= info.toPage; ++page) {
+            info.currentPage = page;
+            view.OnPrepareDC(*device, info);
+            device->StartPage();
+            view.OnPrint(*device, info);
+            device->EndPage();
+        }
+        device.reset();
+    });
+    platform::QtPrintDevice unused(printer);
+    view.OnEndPrinting(unused, info);
+    return seconds;
 }
 
 double PrintPdf(CPfxEditView& view, platform::QtPrintService& service, const QString& path,
@@ -98,6 +126,11 @@ int main(int argc, char** argv) {
     language.ColouringEnabled = 0;
     const double firstPlain = PrintPdf(view, service, pdf, 1, 50);
     const double lastPlain = PrintPdf(view, service, pdf, lastFrom, platform::PrintInfo::kNoLimit);
+    const double pagesFirstPlain = PagesOnly(view, pdf, 1, 50);
+    const double pagesLastPlain = PagesOnly(view, pdf, lastFrom, platform::PrintInfo::kNoLimit);
+    language.ColouringEnabled = 1;
+    const double pagesFirst = PagesOnly(view, pdf, 1, 50);
+    const double pagesLast = PagesOnly(view, pdf, lastFrom, platform::PrintInfo::kNoLimit);
     QFile::remove(pdf);
     QFile::remove(printer.outputFileName());
 
@@ -113,10 +146,14 @@ int main(int argc, char** argv) {
                 "pages/s), last / first %.2f\n",
                 firstPlain * 1e3, 50 / firstPlain, lastPlain * 1e3, 50 / lastPlain,
                 lastPlain / firstPlain);
-    std::printf("pages alone (job time less pagination), coloured: first %.0f ms, last %.0f ms; "
-                "plain: first %.0f ms, last %.0f ms\n",
-                (first - paginate) * 1e3, (last - paginate) * 1e3, (firstPlain - paginate) * 1e3,
-                (lastPlain - paginate) * 1e3);
+    std::printf("50 pages alone (after pagination), coloured: first %.0f ms (%.0f pages/s), last "
+                "%.0f ms (%.0f pages/s), last / first %.2f\n",
+                pagesFirst * 1e3, 50 / pagesFirst, pagesLast * 1e3, 50 / pagesLast,
+                pagesLast / pagesFirst);
+    std::printf("50 pages alone (after pagination), plain: first %.0f ms (%.0f pages/s), last "
+                "%.0f ms (%.0f pages/s), last / first %.2f\n",
+                pagesFirstPlain * 1e3, 50 / pagesFirstPlain, pagesLastPlain * 1e3,
+                50 / pagesLastPlain, pagesLastPlain / pagesFirstPlain);
     std::printf("(processor time; each print job paginates the whole document first)\n");
     std::printf("goals: paginate / wrap <= 2; last / first <= 1\n");
     host.SetClient(nullptr);
