@@ -15,6 +15,9 @@ public:
     // A new empty document with one view, created, initially updated and sized to the client
     // area, with the fixed-metric headless font measured and the focus given to the view.
     static std::unique_ptr<HeadlessEditor> Create(int clientWidth, int clientHeight);
+    // The same with a view of a derived class (for example the host-embedded view).
+    static std::unique_ptr<HeadlessEditor> CreateWithView(std::unique_ptr<CPfxEditView> view,
+                                                          int clientWidth, int clientHeight);
     ~HeadlessEditor();
     HeadlessEditor(const HeadlessEditor&) = delete;
     HeadlessEditor& operator=(const HeadlessEditor&) = delete;
