@@ -1,6 +1,8 @@
 // HeadlessPrinter and HeadlessPrintService: recorded pages and scripted dialogs.
 #include "platform/headless/headless_printer.h"
 
+#include "platform/preview_print.h"
+
 namespace platform {
 
 COLORREF HeadlessPrinter::NearestColour(COLORREF colour) const {
@@ -57,6 +59,17 @@ bool HeadlessPrintService::PrintPages(CView& view, PrintInfo& info) {
 
 bool HeadlessPrintService::RunPreview(CView& view, PrintInfo& info) {
     Run(view, info);
+    // The user presses the preview's print button: with a handler the preview closes and its
+    // opener prints; without one the preview prints the document itself, as it stands.
+    if (pressPrintInPreview) {
+        const PreviewPrintHandler& handler = CurrentPreviewPrintHandler();
+        if (handler) {
+            handler();
+        } else {
+            PrintInfo print;
+            Run(view, print);
+        }
+    }
     return true;
 }
 

@@ -85,6 +85,8 @@ public:
     bool cancelDialog = false;
     unsigned dialogFrom = 1;  // the pages the user picks in the dialog
     unsigned dialogTo = PrintInfo::kNoLimit;
+    // The user presses the print button of each preview before it closes.
+    bool pressPrintInPreview = false;
 
     // What happened.
     int dialogsShown = 0;

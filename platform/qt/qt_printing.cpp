@@ -1,6 +1,8 @@
 // QtPrintDevice and QtPrintService.
 #include "platform/qt/qt_printing.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -9,6 +11,7 @@
 #include <QWidget>
 
 #include "platform/document.h"
+#include "platform/preview_print.h"
 #include "platform/qt/qt_surface.h"
 
 namespace platform {
@@ -162,6 +165,21 @@ bool QtPrintService::PrintPages(CView& view, PrintInfo& info) {
     return result;
 }
 
+// With a preview print handler installed, the preview's print button hands the request to it
+// (and closes the preview when it agrees) instead of printing from inside the preview.
+void QtPrintService::RedirectPreviewPrintButton(QPrintPreviewDialog& dialog) {
+    if (!CurrentPreviewPrintHandler()) return;
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : dialog.findChildren<QAction*>()) {
+        if (action->text() != printText) continue;
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(action, &QAction::triggered, &dialog, [&dialog] {
+            const PreviewPrintHandler& handler = CurrentPreviewPrintHandler();
+            if (handler && handler()) dialog.accept();
+        });
+    }
+}
+
 bool QtPrintService::RunPreview(CView& view, PrintInfo& info) {
     if (m_pdf) ApplyPdfOutput();
     QWidget* owner = WidgetOf(view);
@@ -174,6 +192,7 @@ bool QtPrintService::RunPreview(CView& view, PrintInfo& info) {
         RunPrintPages(view, device, job);
         m_lastJob = job;
     });
+    RedirectPreviewPrintButton(dialog);
     if (m_previewShown) {
         QTimer::singleShot(0, &dialog, [&] { m_previewShown(dialog); });
     }

@@ -82,6 +82,7 @@ public:
 private:
     static QWidget* WidgetOf(const CView& view);
     void ApplyPdfOutput();
+    static void RedirectPreviewPrintButton(QPrintPreviewDialog& dialog);
 
     QPrinter m_printer{QPrinter::HighResolution};
     std::optional<PdfOutput> m_pdf;
