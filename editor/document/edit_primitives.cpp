@@ -171,12 +171,17 @@ void CPfxEditDoc::DeleteText(TextPos& start, TextPos end, CPfxEditViewBase* view
         ResizeLine(h1, e1 + lastLength - e2);
         PutBytes(rows[h1].text + e1, rows[h2].text + e2, lastLength - e2);
         int64_t sum = firstLength;
+        // The removed lines' rows go below; compaction waits until then instead of walking
+        // the table for rows that are about to disappear.
+        ++suspendCompaction;
         for (int r = NextHeadRow(h1); r >= 0 && r <= h2; r = NextHeadRow(r)) {
             sum += rows[r].lineLengthOrBack + lineEndWidth;
             ResizeLine(r, 0);
         }
         const int lastRow = h2 + RowsOfLine(h2) - 1;
         newRows = ReplaceLineRows(h1, lastRow - h1 + 1, 1, point);
+        --suspendCompaction;
+        CompactWhenWorthIt();
         RenumberLines(h1, oldNumber);
         removed = sum - rows[h1].lineLengthOrBack;
     }
