@@ -1,6 +1,8 @@
 // Line breaks on a small and a large document, wrap off and at the window width: typing with an
 // Enter every 26 keys and undoing it all, Backspace joining 1,000 lines, pasting 1,000 lines.
-// The large size is 10 MB by default; PELLICOR_BENCH_MB=100 measures 100 MB.
+// The large size is 10 MB by default; PELLICOR_BENCH_MB=100 measures 100 MB, and
+// PELLICOR_BENCH_ROUNDS sets how many rounds each figure takes the best of (3).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -98,7 +100,7 @@ void PasteLines(HeadlessEditor& editor, Figures& f) {
     }) * 1e3;
 }
 
-Figures Measure(const std::string& text, bool wrap) {
+Figures MeasureOnce(const std::string& text, bool wrap) {
     Figures f;
     {
         auto editor = EditorFor(text, wrap);
@@ -108,6 +110,22 @@ Figures Measure(const std::string& text, bool wrap) {
     JoinLines(*editor, f);
     PasteLines(*editor, f);
     return f;
+}
+
+// The least disturbed of a few rounds, figure by figure: other work on a shared machine only
+// ever adds time.
+Figures Measure(const std::string& text, bool wrap, int rounds) {
+    Figures best = MeasureOnce(text, wrap);
+    for (int i = 1; i < rounds; ++i) {
+        const Figures f = MeasureOnce(text, wrap);
+        best.medianKeyUs = std::min(best.medianKeyUs, f.medianKeyUs);
+        best.meanKeyUs = std::min(best.meanKeyUs, f.meanKeyUs);
+        best.undoAllMs = std::min(best.undoAllMs, f.undoAllMs);
+        best.medianJoinUs = std::min(best.medianJoinUs, f.medianJoinUs);
+        best.meanJoinUs = std::min(best.meanJoinUs, f.meanJoinUs);
+        best.pasteMs = std::min(best.pasteMs, f.pasteMs);
+    }
+    return best;
 }
 
 void Print(const char* name, const Figures& f) {
@@ -120,13 +138,15 @@ void Print(const char* name, const Figures& f) {
 int main() {
     const char* mb = std::getenv("PELLICOR_BENCH_MB");
     const int largeMb = mb != nullptr ? std::max(2, std::atoi(mb)) : 10;
+    const char* r = std::getenv("PELLICOR_BENCH_ROUNDS");
+    const int rounds = r != nullptr ? std::max(1, std::atoi(r)) : 3;
     const std::string small = bench::MakeNasmSource(size_t{1} << 20);
     const std::string large = bench::MakeNasmSource(static_cast<size_t>(largeMb) << 20);
     std::printf("%-22s %10s %10s %12s %10s %10s %10s\n", "document", "key med us", "key mean us",
                 "undo all ms", "join med us", "join mean", "paste ms");
     for (bool wrap : {false, true}) {
-        const Figures s = Measure(small, wrap);
-        const Figures l = Measure(large, wrap);
+        const Figures s = Measure(small, wrap, rounds);
+        const Figures l = Measure(large, wrap, rounds);
         const std::string suffix = wrap ? ", wrapped" : "";
         Print(("1 MB" + suffix).c_str(), s);
         Print((std::to_string(largeMb) + " MB" + suffix).c_str(), l);

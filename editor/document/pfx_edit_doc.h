@@ -278,5 +278,6 @@ private:
     void InsertSingleLine(TextPos head, const char* text, int length, TextPos& end);
     void InsertLines(TextPos head, const char* text, int length, int lines, TextPos& end);
     int ReplaceLineRows(int headRow, int oldRows, int lines, TextPos& pos);
+    int SettleUnwrappedRows(int headRow, int oldRows, int lines, TextPos& pos);
     void SyncRowCounts();
 };
