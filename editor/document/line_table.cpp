@@ -123,6 +123,34 @@ void CPfxEditDoc::RenumberLines(int fromRow, int firstNumber) {
     lineCount = rowCount > 0 ? LineNumberOf(HeadRowOf(rowCount - 1)) + 1 : 1;
 }
 
+void CPfxEditDoc::RelayoutAllLines(
+    const std::function<void(const LineRecord& head, std::vector<LineRecord>& out)>& layout,
+    const std::function<void(int k)>& progress) {
+    // New rows collect before the gap, the old ones wait after it.
+    rows.MoveGap(0);
+    rows.ForgetNumberShift();  // every number is set again below
+    std::vector<LineRecord> laidOut;
+    int k = 0;
+    while (rows.GapAt() < rows.Count()) {
+        const int at = rows.GapAt();
+        int oldRows = 1;
+        while (at + oldRows < rows.Count() && (rows[at + oldRows].flags & kRowContinuation) != 0) {
+            ++oldRows;
+        }
+        progress(k);
+        LineRecord head = rows[at];
+        head.lineNumber = k++;
+        laidOut.clear();
+        layout(head, laidOut);
+        const int newRows = static_cast<int>(laidOut.size());
+        rows.Splice(at, oldRows, newRows);
+        for (int i = 0; i < newRows; ++i) rows[at + i] = laidOut[i];
+    }
+    SyncRowCounts();
+    if (rowCount > 0) rows[rowCount - 1].flags &= ~kRowLineBreak;
+    lineCount = k;
+}
+
 void CPfxEditDoc::FreeAllRows() {
     while (textBlocks != nullptr) FreeBlock(textBlocks);
     rows.Free();

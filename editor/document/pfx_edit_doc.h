@@ -3,7 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "editor/document/editor_events.h"
@@ -146,6 +148,8 @@ public:
     Allocation ArenaAllocate(int n);
     void ArenaRelease(TextBlock* block, int n);
     void FreeAllRows();
+    // Compacts the collected wasteful text blocks when their waste pays for a table walk.
+    void CompactWhenWorthIt();
 
     // ---- Editing primitives -------------------------------------------------------------------
     // Inserts at row position pos (only CR LF breaks a line); pos becomes the row position after
@@ -157,6 +161,13 @@ public:
     void NoteChange(int64_t delta);
     // Lays out `count` consecutive logical lines starting at head row `first` as rows.
     void WrapLines(int first, int count, std::vector<LineRecord>& out);
+    // Lays out every logical line again in place, line by line: `layout(head, out)` appends the
+    // rows of one line (head is its head row with the line's number k); rows are rebuilt at
+    // the gap, so the table never holds the old and the new layout in full at once. Sets
+    // lineCount; notices progress through `progress(k)` before line k.
+    void RelayoutAllLines(
+        const std::function<void(const LineRecord& head, std::vector<LineRecord>& out)>& layout,
+        const std::function<void(int k)>& progress);
     // After a font change: the first view rebuilds window-width rows or lays out again.
     void RefreshAfterFontChange();
     // Raises an event through the sink; true when the handler returned a result.
@@ -222,6 +233,10 @@ public:
     int32_t spareRows = 0;
     RowTable rows;
     TextBlock* textBlocks = nullptr;
+    // Text blocks whose waste passed their release limit, and the waste they hold, awaiting one
+    // compaction walk for all of them.
+    std::unordered_set<TextBlock*> wastefulBlocks;
+    int64_t pendingWaste = 0;
 
     // Undo history.
     int32_t recordCount = 0;
@@ -257,7 +272,7 @@ private:
     template <typename WriteUnits>
     void SaveConverted(platform::CArchive& archive, const char* signature, int signatureLength,
                        WriteUnits writeUnits);
-    void CompactBlock(TextBlock* block);
+    void MoveLineTo(TextBlock* fresh, int headRow);
     void FreeBlock(TextBlock* block);
     void LinkAtHead(TextBlock* block);
     UndoRecord& NewRecord(uint16_t typeBit);
@@ -271,5 +286,6 @@ private:
     void InsertSingleLine(TextPos head, const char* text, int length, TextPos& end);
     void InsertLines(TextPos head, const char* text, int length, int lines, TextPos& end);
     int ReplaceLineRows(int headRow, int oldRows, int lines, TextPos& pos);
+    int SettleUnwrappedRows(int headRow, int oldRows, int lines, TextPos& pos);
     void SyncRowCounts();
 };

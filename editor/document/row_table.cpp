@@ -114,6 +114,19 @@ void RowTable::Remove(int index, int n) {
     if (m_gapSize > ShrinkAbove()) Reallocate(m_count + GrowStep());
 }
 
+void RowTable::Splice(int index, int removed, int added) {
+    MoveGap(index);
+    removed = std::clamp(removed, 0, m_count - m_gapAt);
+    m_gapSize += removed;
+    m_count -= removed;
+    ReserveSpare(added);
+    m_gapAt += added;
+    m_gapSize -= added;
+    m_count += added;
+    if (m_gapAt == m_count) m_numberShift = 0;
+    if (m_gapSize > ShrinkAbove()) Reallocate(m_count + GrowStep());
+}
+
 void RowTable::Free() {
     platform::PageFree(m_data, Bytes());
     m_data = nullptr;

@@ -44,6 +44,9 @@ public:
     void Open(int index, int n);
     // Removes rows [index, index + n) into the gap, which is left at index; may shrink.
     void Remove(int index, int n);
+    // With the gap at index: drops the `removed` rows after it and opens `added` rows in their
+    // place (left uninitialised), growing only when the spare rows do not suffice.
+    void Splice(int index, int removed, int added);
     // Places the gap before row index; costs the number of rows it passes.
     void MoveGap(int index);
     // Ensures at least n spare rows (the gap's rows) without moving the gap.
