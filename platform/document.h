@@ -21,6 +21,8 @@ class CView : public CWnd {
 public:
     ~CView() override;
     CDocument* GetDocument() const { return m_pDocument; }
+    // The frame's initial update: the document is ready to be shown.
+    virtual void OnInitialUpdate() {}
 
     // ---- Printing (print.cpp) ----------------------------------------------------------------
     // The framework calls these in this order: prepare, begin, for each page prepare-DC then

@@ -11,6 +11,8 @@
 #include "editor/view/cell_walk.h"
 #include "editor/view/text_search.h"
 #include "editor/view/view_globals.h"
+#include "platform/clipboard.h"
+#include "platform/drag_drop.h"
 #include "platform/geometry.h"
 #include "platform/surface.h"
 
@@ -30,7 +32,7 @@ public:
 
     // ---- Window handlers ---------------------------------------------------------------------
     int OnCreate() override;
-    virtual void OnInitialUpdate();
+    void OnInitialUpdate() override;
     void OnSize(unsigned type, int cx, int cy) override;
     void OnSetFocus() override;
     void OnKillFocus() override;
@@ -203,6 +205,53 @@ public:
     void PaginateForPrinting(PrintContext& context) const;
     void BringPrintStatesUpTo(PrintContext& context, int endRow) const;
 
+    // ---- Selected text, clipboard, mouse and drag-and-drop (view_selected_text.cpp,
+    // view_clipboard.cpp, view_block_insert.cpp, view_mouse.cpp, view_drag_drop.cpp) -----------
+    // Bytes of the selection as text with `style` line ends, without terminator; 0 without one.
+    int SelectedTextLength(int style, bool recompute) const;
+    // Copies the selection into buffer (size counts the terminator, which is always written);
+    // never splits a double-byte character; zero bytes become spaces. Returns the bytes before
+    // the terminator.
+    int CopySelectedText(int style, char* buffer, int size) const;
+    // The selection as transfer text (CR LF line ends); empty without a selection.
+    platform::TransferText SelectionTransferText() const;
+    // Copy and Cut return 1 when the clipboard took the text. append: after its current text.
+    int Copy(bool append);
+    int Cut(bool append);
+    // mode 1: as a block, 2: appended to rows (both refused while wrapping), else a block only
+    // when the clipboard holds this process's own column copy. line, offset -1: at the caret.
+    int Paste(int line, int offset, int mode);
+    bool CanCopy() const { return HasSelection(); }
+    bool CanCut() const { return HasSelection() && m_pDoc->ReadOnly == 0; }
+    bool CanPaste() const;
+    bool CanPasteColumn() const;
+    // Insertion helpers; pos (rows) leaves as the position after the inserted text.
+    void InsertStream(TextPos& pos, const char* text, int length);
+    void InsertBlock(TextPos& pos, const char* text, int length);
+    void AppendToRows(TextPos& pos, const char* text, int length);
+    // Inserts dropped text at a row position; the text becomes the selection when this view
+    // started the drag. Returns 1.
+    int InsertDropped(const std::string& text, bool ownColumnBlock, int offset, int row);
+    // Deletes the dragged selection and moves pos (rows) to where the same text now is.
+    void AdjustDropForMove(TextPos& pos);
+
+    void OnLButtonDown(unsigned keyFlags, platform::Point point) override;
+    void OnLButtonUp(unsigned keyFlags, platform::Point point) override;
+    void OnLButtonDblClk(unsigned keyFlags, platform::Point point) override;
+    void OnRButtonDown(unsigned keyFlags, platform::Point point) override;
+    void OnMouseMove(unsigned keyFlags, platform::Point point) override;
+    void OnCaptureChanged() override;
+    bool OnSetCursor(int hitArea) override;
+    platform::DropEffect OnDragEnter(const platform::DropData& data, unsigned keyFlags,
+                                     platform::Point point) override;
+    platform::DropEffect OnDragOver(const platform::DropData& data, unsigned keyFlags,
+                                    platform::Point point) override;
+    void OnDragLeave() override;
+    bool OnDrop(const platform::DropData& data, platform::DropEffect effect,
+                platform::Point point) override;
+    // Right edge (text x) reached by the widest line the last InsertBlock inserted.
+    int32_t m_nBlockRightX = 0;
+
     // ---- Fields
     // ------------------------------------------------------------------------------------
     int32_t m_hostWindowId = 0;
@@ -276,6 +325,16 @@ private:
     void MovePage(bool up);
     void MoveHome(bool ctrl);
     void MoveEnd(bool ctrl);
+
+    // Mouse and drag-and-drop helpers (view_mouse.cpp, view_drag_drop.cpp).
+    platform::Clipboard* SystemClipboard() const;
+    void SetCursorFor(platform::Point point);
+    void DragSelection();
+    void DragColumnCorner(platform::Point text);
+    void DragStreamTo(platform::Point text);
+    void DragWordsTo(platform::Point text);
+    TextPos HitTestText(platform::Point text, int* xOut = nullptr) const;
+    bool ReceiveDropText(const platform::DropData& data, std::string& bytes);
 
     mutable std::unique_ptr<platform::DrawSurface> m_measuring;
     mutable platform::LogFont m_measuringFont{};

@@ -74,10 +74,12 @@ std::unique_ptr<HeadlessEditor> HeadlessEditor::CreateWithView(std::unique_ptr<C
     editor->m_view->OnSize(0, clientWidth, clientHeight);
     editor->m_window->SetFocus();
     editor->m_view->OnSetFocus();
+    editor->WireInput(*editor->m_view, *editor->m_window);
     return editor;
 }
 
 HeadlessEditor::~HeadlessEditor() {
+    if (m_doc && m_secondView) m_doc->RemoveView(m_secondView.get());
     if (m_doc && m_view) m_doc->RemoveView(m_view.get());
 }
 

@@ -72,6 +72,16 @@ public:
     }
     void EndWaitCursor() override { --m_waitDepth; }
 
+    // ---- Clipboard and drag-and-drop: supplied by the test ----
+    Clipboard* GetClipboard() override { return m_clipboard; }
+    // Runs the drag handler; without one a drag ends at once with no effect.
+    DropEffect DoDragDrop(const DragRenderer& render) override {
+        return m_drag ? m_drag(render) : kDropNone;
+    }
+    void SetClipboard(Clipboard* clipboard) { m_clipboard = clipboard; }
+    using DragHandler = std::function<DropEffect(const DragRenderer&)>;
+    void SetDragHandler(DragHandler handler) { m_drag = std::move(handler); }
+
     // ---- What the system decides, set by tests ----
     void SetClientSize(int width, int height);
     void SetFocused(bool focused) { m_focus = focused; }
@@ -131,6 +141,8 @@ private:
     std::unique_ptr<HeadlessSurface> m_lastPaint;
     int m_waitDepth = 0;
     int m_waitCount = 0;
+    Clipboard* m_clipboard = nullptr;
+    DragHandler m_drag;
 };
 
 }  // namespace platform
