@@ -312,7 +312,12 @@ void CPfxEditView::BringPrintStatesUpTo(PrintContext& pc, int endRow) const {
     }
     const int last = std::min(endRow, static_cast<int>(pc.rows.size())) - 1;
     if (last <= pc.lexicalRow) return;
-    PropagateLexicalStates(pc.rows.data(), pc.lexicalRow, last, -1, *m_pEditInfo);
+    // The screen's propagation step, on the print table.
+    for (int r = pc.lexicalRow; r < last; ++r) {
+        const uint32_t state = LexicalStateAfter(pc.rows[r], *m_pEditInfo);
+        LineRecord& next = pc.rows[r + 1];
+        next.flags = (next.flags & ~kRowLexMask) | state;
+    }
     pc.lexicalRow = last;
 }
 
