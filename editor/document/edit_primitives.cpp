@@ -38,6 +38,7 @@ void CPfxEditDoc::WrapLines(int first, int count, std::vector<LineRecord>& out) 
     for (int i = 0; i < count && row < rowCount; ++i) {
         const int n = RowsOfLine(row);
         LineRecord head = rows[row];
+        head.lineNumber = LineNumberOf(row);
         // Every line but the table's last ends with a break; ReplaceRows clears the last one.
         head.flags = (head.flags & ~kRowContinuation) | kRowLineBreak;
         head.rowLength = head.lineLengthOrBack;
@@ -121,7 +122,7 @@ void CPfxEditDoc::InsertText(TextPos& pos, const char* text, int length, CPfxEdi
     const TextPos head = RowToHead(pos);
     const int h = head.line;
     const int oldRows = RowsOfLine(h);
-    const int oldNumber = rows[h].lineNumber;
+    const int oldNumber = LineNumberOf(h);
     TextPos end;
     int newRows;
     if (breaks == 0) {
@@ -164,7 +165,7 @@ void CPfxEditDoc::DeleteText(TextPos& start, TextPos end, CPfxEditViewBase* view
         newRows = ReplaceLineRows(h1, oldRows, 1, point);
     } else {
         const int h2 = last.line;
-        const int oldNumber = rows[h1].lineNumber;
+        const int oldNumber = LineNumberOf(h1);
         const int firstLength = rows[h1].lineLengthOrBack;
         const int lastLength = rows[h2].lineLengthOrBack;
         ResizeLine(h1, e1 + lastLength - e2);

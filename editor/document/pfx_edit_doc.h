@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/document/editor_events.h"
+#include "editor/document/row_table.h"
 #include "editor/document/text_types.h"
 #include "platform/document.h"
 
@@ -133,7 +134,11 @@ public:
     // offset from the text of new row pos.line and leaves as the new row showing that byte.
     void ReplaceRows(const LineRecord* newRows, int first, int oldCount, int newCount,
                      TextPos& pos);
+    // Numbers head rows from fromRow on consecutively from firstNumber and sets lineCount; rows
+    // after the gap (untouched by the edit that placed it) are shifted in constant time.
     void RenumberLines(int fromRow, int firstNumber);
+    // The true logical line number of head row `row` while wrapping; -1 otherwise.
+    int LineNumberOf(int row) const { return rows.LineNumber(row); }
     struct Allocation {
         char* bytes;
         TextBlock* block;
@@ -212,9 +217,10 @@ public:
     int32_t rulerHeight = 0;
     CPfxEditViewBase* firstView = nullptr;
     CPfxEditViewBase* secondView = nullptr;
+    // rowCount and spareRows mirror rows.Count() and rows.Spare(); only the line table sets them.
     int32_t rowCount = 0;
     int32_t spareRows = 0;
-    LineRecord* rows = nullptr;
+    RowTable rows;
     TextBlock* textBlocks = nullptr;
 
     // Undo history.
@@ -265,6 +271,5 @@ private:
     void InsertSingleLine(TextPos head, const char* text, int length, TextPos& end);
     void InsertLines(TextPos head, const char* text, int length, int lines, TextPos& end);
     int ReplaceLineRows(int headRow, int oldRows, int lines, TextPos& pos);
-    size_t RowTableBytes(int rowsWithSpare) const;
-    void ReallocateRowTable(int capacity);
+    void SyncRowCounts();
 };

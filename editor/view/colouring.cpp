@@ -227,7 +227,7 @@ uint32_t LexicalStateAfter(const LineRecord& row, const EditInfo& info) {
     return 0;
 }
 
-bool PropagateLexicalStates(LineRecord* rows, int first, int stop, int reportThrough,
+bool PropagateLexicalStates(RowTable& rows, int first, int stop, int reportThrough,
                             const EditInfo& info) {
     bool changed = false;
     for (int r = std::max(first, 0); r < stop; ++r) {

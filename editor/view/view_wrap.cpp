@@ -233,6 +233,7 @@ void CPfxEditView::WrapAllByColumns(int column) {
 void CPfxEditView::UnwrapAll() {
     CPfxEditDoc& doc = *m_pDoc;
     int out = 0;
+    doc.rows.ForgetNumberShift();  // every number becomes -1 below
     {
         ProgressNotices progress(doc, doc.lineCount);
         int k = 0;

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/nasm/compile_to_file.h"
 #include "app/nasm/doc_view_nasm_editor.h"
 #include "app/nasm/edit_info_language_record.h"
 #include "app/nasm/inline_code.h"
@@ -178,12 +179,11 @@ int main(int argc, char** argv) {
     QShortcut compileFile(QKeySequence(Qt::Key_F6), &host);
     QObject::connect(&compileFile, &QShortcut::activated, [&] {
         const QString path = QFileDialog::getSaveFileName(
-            &host, QStringLiteral("请选择或输入要编译到二进制文件"), QStringLiteral("*.bin"),
-            QStringLiteral("二进制数据文件(*.bin);;所有文件(*.*)"));
-        if (path.isEmpty()) return;
-        std::string output = path.toLocal8Bit().toStdString();
-        if (builder.BuildWithNasm(output, nasm::BuildMode::File)) {
-            buildMessages.ShowInformation("编译到文件" + output + "成功！");
+            &host, QString::fromUtf8(nasm::kCompileToFileTitle),
+            QString::fromUtf8(nasm::kCompileToFileInitialName),
+            QString::fromUtf8(nasm::kCompileToFileFilter));
+        if (!path.isEmpty()) {
+            nasm::CompileToFile(builder, buildMessages, path.toLocal8Bit().toStdString());
         }
     });
 
