@@ -227,8 +227,10 @@ uint32_t LexicalStateAfter(const LineRecord& row, const EditInfo& info) {
     return 0;
 }
 
-bool PropagateLexicalStates(RowTable& rows, int first, int stop, int reportThrough,
-                            const EditInfo& info) {
+namespace {
+template <typename Rows>
+bool PropagateLexicalStatesOver(Rows& rows, int first, int stop, int reportThrough,
+                                const EditInfo& info) {
     bool changed = false;
     for (int r = std::max(first, 0); r < stop; ++r) {
         const uint32_t state = LexicalStateAfter(rows[r], info);
@@ -237,6 +239,17 @@ bool PropagateLexicalStates(RowTable& rows, int first, int stop, int reportThrou
         next.flags = (next.flags & ~kRowLexMask) | state;
     }
     return changed;
+}
+}  // namespace
+
+bool PropagateLexicalStates(RowTable& rows, int first, int stop, int reportThrough,
+                            const EditInfo& info) {
+    return PropagateLexicalStatesOver(rows, first, stop, reportThrough, info);
+}
+
+bool PropagateLexicalStates(LineRecord* rows, int first, int stop, int reportThrough,
+                            const EditInfo& info) {
+    return PropagateLexicalStatesOver(rows, first, stop, reportThrough, info);
 }
 
 void DrawColouredText(RowRenderer& renderer, const LineRecord& row) {

@@ -143,6 +143,9 @@ uint32_t LexicalStateAfter(const LineRecord& row, const EditInfo& info);
 // returns whether a row at or before `reportThrough` got a state other than the one it had.
 bool PropagateLexicalStates(RowTable& rows, int first, int stop, int reportThrough,
                             const EditInfo& info);
+// The same over a plain array of rows (a print job's own rows).
+bool PropagateLexicalStates(LineRecord* rows, int first, int stop, int reportThrough,
+                            const EditInfo& info);
 // Draws a row's text in colour from the pen: comment and string runs, keywords in their class
 // colours, delimiter-led keywords, the rest in slot 2. The row's flags carry its state.
 void DrawColouredText(RowRenderer& renderer, const LineRecord& row);
