@@ -67,6 +67,8 @@ protected:
     // Called with the failure of an open or save; records the message.
     virtual void ReportSaveLoadException(const std::string& path, const std::exception* error,
                                          bool saving);
+    // For documents that finish an open or save themselves: the last one succeeded.
+    void ClearLastError() { m_lastError.clear(); }
 
 private:
     std::string m_title;
