@@ -17,6 +17,7 @@ public:
         encoding = owner.encoding;
         lineEndStyle = owner.lineEndStyle;
         lineEndWidth = owner.lineEndWidth;
+        utf8Signature = owner.utf8Signature;
     }
 
     int OnNotice(int code, int value) override {
@@ -50,13 +51,15 @@ bool CPfxEditDoc::OpenStaged(const std::string& path) {
 
 // Moves the loaded rows, text and format from `other`, which is left empty.
 void CPfxEditDoc::TakeContents(CPfxEditDoc& other) {
-    std::swap(rows, other.rows);
-    std::swap(rowCount, other.rowCount);
-    std::swap(spareRows, other.spareRows);
+    rows.Swap(other.rows);
+    SyncRowCounts();
+    other.SyncRowCounts();
     std::swap(textBlocks, other.textBlocks);
     textLength = other.textLength;
     lineCount = other.lineCount;
     encoding = other.encoding;
     lineEndStyle = other.lineEndStyle;
     lineEndWidth = other.lineEndWidth;
+    utf8Signature = other.utf8Signature;
+    replacedCharacters = other.replacedCharacters;
 }

@@ -4,6 +4,7 @@
 #include "editor/document/edit_info.h"
 #include "editor/view/char_boundary.h"
 #include "editor/view/pfx_edit_view.h"
+#include "editor/view/print_context.h"
 #include "platform/window.h"
 
 PFX_IMPLEMENT_DYNCREATE(CPfxEditView, CPfxEditViewBase)
@@ -15,7 +16,7 @@ CPfxEditView::CPfxEditView() {
 CPfxEditView::~CPfxEditView() = default;
 
 void CPfxEditView::ResetFields() {
-    m_pPrintContext = nullptr;
+    m_pPrintContext.reset();
     m_bOverwrite = m_bMouseSelecting = m_bColumnDragging = 0;
     m_bDragSource = m_bDroppedOnSelf = m_bRewrapPending = 0;
     m_nSelMode = m_nSelLength = 0;
@@ -171,6 +172,7 @@ void CPfxEditView::UpdateViews(int hint, int a, int b) {
             case kHintRowsInPlace:
             case kHintRowsFrom: {
                 view->m_nTopRow = std::clamp(view->m_nTopRow, 0, std::max(m_pDoc->rowCount - 1, 0));
+                if (hint == kHintRowsFrom) view->FillLastPage();
                 if (other) view->ClampCaret();
                 const int oldNumberRight = view->m_rcNumberBar.right;
                 if (hint == kHintRowsFrom) {

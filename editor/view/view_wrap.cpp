@@ -4,6 +4,7 @@
 #include "editor/document/edit_info.h"
 #include "editor/view/cell_walk.h"
 #include "editor/view/pfx_edit_view.h"
+#include "editor/view/progress_notices.h"
 #include "platform/code_page.h"
 #include "platform/window.h"
 
@@ -193,50 +194,23 @@ void CPfxEditView::WrapLine(const LineRecord& head, std::vector<LineRecord>& out
     }
 }
 
-namespace {
-// Sends progress notices about a hundred times over a rebuild of `lines` logical lines.
-class Progress {
-public:
-    Progress(CPfxEditDoc& doc, int lines) : m_doc(doc), m_step(std::max(1, (lines + 99) / 100)) {}
-    void Before(int k) {
-        if (k % m_step == 0 && m_sent < 100) m_doc.ReportNotice(kNoticeProgress, ++m_sent);
-    }
-    ~Progress() {
-        if (m_sent < 100) m_doc.ReportNotice(kNoticeProgress, 100);
-    }
-    Progress(const Progress&) = delete;
-    Progress& operator=(const Progress&) = delete;
-
-private:
-    CPfxEditDoc& m_doc;
-    int m_step;
-    int m_sent = 0;
-};
-}  // namespace
 
 // Rebuilds the whole table wrapped in mode 1 (pixels) or 2 (columns) at `limit`.
 void CPfxEditView::WrapAll(int mode, int limit) {
     CPfxEditDoc& doc = *m_pDoc;
     const WrapContext context = MakeWrapContext(mode, limit);
-    std::vector<LineRecord> rows;
-    rows.reserve(static_cast<size_t>(doc.rowCount));
     {
-        Progress progress(doc, doc.lineCount);
-        int k = 0;
-        for (int r = 0; r >= 0 && r < doc.rowCount; r = doc.NextHeadRow(r), ++k) {
-            progress.Before(k);
-            LineRecord head = doc.rows[r];
-            head.lineNumber = k;
-            if (mode == 1) {
-                WrapLineByPixels(rows, head, context);
-            } else {
-                WrapLineByColumns(rows, head, context);
-            }
-        }
+        ProgressNotices progress(doc, doc.lineCount);
+        doc.RelayoutAllLines(
+            [&](const LineRecord& head, std::vector<LineRecord>& out) {
+                if (mode == 1) {
+                    WrapLineByPixels(out, head, context);
+                } else {
+                    WrapLineByColumns(out, head, context);
+                }
+            },
+            [&](int k) { progress.Before(k); });
     }
-    TextPos pos{0, 0};
-    if (!rows.empty())
-        doc.ReplaceRows(rows.data(), 0, doc.rowCount, static_cast<int>(rows.size()), pos);
     doc.wrapColumn = limit;
     doc.wrapMode = mode;
 }
@@ -252,8 +226,9 @@ void CPfxEditView::WrapAllByColumns(int column) {
 void CPfxEditView::UnwrapAll() {
     CPfxEditDoc& doc = *m_pDoc;
     int out = 0;
+    doc.rows.ForgetNumberShift();  // every number becomes -1 below
     {
-        Progress progress(doc, doc.lineCount);
+        ProgressNotices progress(doc, doc.lineCount);
         int k = 0;
         for (int r = 0; r < doc.rowCount; ++r) {
             LineRecord& row = doc.rows[r];
@@ -308,6 +283,7 @@ int CPfxEditView::SetWrapMode(int mode, int column) {
         UnwrapAll();
     }
     for (const Kept& k : kept) {
+        k.view->FillLastPage();
         k.view->GoToLogical(k.caret);
         if (k.selected) k.view->SetSelection(doc.NormalizeLogical(k.anchor));
     }

@@ -214,6 +214,7 @@ QtEditorHost::QtEditorHost(CWnd* client, QWidget* parent) : QAbstractScrollArea(
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setCursor(Qt::ArrowCursor);
+    viewport()->setAcceptDrops(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ConnectScrollBar(SB_HORZ);
@@ -452,6 +453,10 @@ void QtEditorHost::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         m_client->OnLButtonUp(MouseFlags(event->buttons(), event->modifiers()),
                               ToPoint(event->position()));
+    } else if (event->button() == Qt::RightButton) {
+        // Its default asks for the context menu, after the release as the system does.
+        m_client->OnRButtonUp(MouseFlags(event->buttons(), event->modifiers()),
+                              ToPoint(event->position()));
     }
 }
 
@@ -511,6 +516,14 @@ void QtEditorHost::SetCursor(CursorKind kind) {
             viewport()->setCursor(Qt::CrossCursor);
             break;
     }
+}
+
+void QtEditorHost::BeginWaitCursor() {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void QtEditorHost::EndWaitCursor() {
+    QGuiApplication::restoreOverrideCursor();
 }
 
 int QtEditorHost::WheelScrollLines() const {

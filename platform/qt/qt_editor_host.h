@@ -57,6 +57,14 @@ public:
     void SetTimer(int id, int milliseconds) override;
     void KillTimer(int id) override;
     std::unique_ptr<DrawSurface> MeasuringSurface() override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+
+    // ---- Clipboard and drag-and-drop (qt_drag_drop.cpp) ----
+    Clipboard* GetClipboard() override;
+    // Waits, as the system drag loop does, until the mouse moves the drag distance (a release
+    // first is a click: no effect), then runs a QDrag with copy and move allowed.
+    DropEffect DoDragDrop(const DragRenderer& render) override;
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -80,6 +88,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     struct Caret {
@@ -102,6 +114,7 @@ private:
     void RestartBlink();
     void UpdateInputMethod();
     class InputScope;
+    bool WaitForDragStart();
 
     CWnd* m_client = nullptr;
     QSize m_deliveredSize{-1, -1};
