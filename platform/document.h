@@ -88,6 +88,8 @@ protected:
     // Called with the failure of an open or save; records the message.
     virtual void ReportSaveLoadException(const std::string& path, const std::exception* error,
                                          bool saving);
+    // For documents that finish an open or save themselves: the last one succeeded.
+    void ClearLastError() { m_lastError.clear(); }
     // For refusals a derived document decides before any file is touched.
     void SetLastError(std::string message) { m_lastError = std::move(message); }
 

@@ -26,6 +26,9 @@ public:
 class CFileException : public CException {
 public:
     CFileException(int osError, std::string path);
+    // For failures the OS error does not describe well: the message gives `reason` instead.
+    CFileException(int osError, const std::string& path, const char* reason)
+        : m_osError(osError), m_message(path + ": " + reason) {}
     const char* what() const noexcept override { return m_message.c_str(); }
     int OsError() const { return m_osError; }
 

@@ -25,7 +25,9 @@ bool CFile::Open(const std::string& path, int mode) {
         flags |= ((mode & modeRead) != 0) ? O_RDWR : O_WRONLY;
         if ((mode & modeCreate) != 0) flags |= O_CREAT | O_TRUNC;
     } else {
-        flags |= O_RDONLY;
+        // Non-blocking, so that opening a FIFO with no writer returns at once instead of
+        // hanging; anything but a regular file is then refused below.
+        flags |= O_RDONLY | O_NONBLOCK;
     }
     m_fd = ::open(path.c_str(), flags, 0666);
     if (m_fd < 0) {
@@ -33,12 +35,15 @@ bool CFile::Open(const std::string& path, int mode) {
         return false;
     }
     struct stat st {};
-    if (::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool statted = ::fstat(m_fd, &st) == 0;
+    const bool reading = (mode & modeWrite) == 0;
+    if (statted && (S_ISDIR(st.st_mode) || (reading && !S_ISREG(st.st_mode)))) {
         ::close(m_fd);
         m_fd = -1;
-        m_lastError = EISDIR;
+        m_lastError = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
         return false;
     }
+    if (reading) ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     m_path = path;
     m_lastError = 0;
     return true;
@@ -123,6 +128,12 @@ bool CAtomicFile::Open(const std::string& targetPath, int mode) {
     Discard();
     m_targetPath = ResolveLinks(targetPath);
     m_committed = false;
+    // Renaming over the target needs only the folder's permission; a file the user may not
+    // write is refused all the same, as writing it in place would be.
+    if (::faccessat(AT_FDCWD, targetPath.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+        m_lastError = errno;
+        return false;
+    }
     // The temporary name carries a random part so two saves never collide.
     std::random_device entropy;
     char suffix[32];
@@ -188,7 +199,10 @@ size_t CMemFile::Read(void* data, size_t length) {
 }
 
 CFileException::CFileException(int osError, std::string path)
-    : m_osError(osError), m_message(path + ": " + std::strerror(osError)) {}
+    : m_osError(osError),
+      m_message(path + ": " +
+                (osError == kNotRegularFile ? "not a regular file (a device, pipe or socket)"
+                                            : std::strerror(osError))) {}
 
 void ThrowMemoryException() {
     throw CMemoryException();

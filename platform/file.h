@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// LastError() of an open for reading that found a device, pipe or socket instead of a file.
+constexpr int kNotRegularFile = -1;
+
 class CFile {
 public:
     enum OpenMode { modeRead = 1, modeWrite = 2, modeCreate = 4 };
@@ -16,7 +19,8 @@ public:
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
 
-    // Opens a file; false (with the OS error in LastError()) when it cannot be opened.
+    // Opens a file; false (with the OS error in LastError()) when it cannot be opened. Reading
+    // accepts only regular files and never waits for a FIFO's writer.
     [[nodiscard]] virtual bool Open(const std::string& path, int mode);
     // Writes all bytes or throws CFileException.
     virtual void Write(const void* data, size_t length);

@@ -8,6 +8,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/file.h"
+#include "platform/mapped_file_guard.h"
 
 namespace platform {
 
@@ -29,6 +30,7 @@ void PrefaultWritable(void* block, size_t bytes) {
 
 int FileMapping::MapFile(const CFile* file, int64_t size) {
     Close();
+    m_faulted = false;
     if (size <= 0) return 0;
     const size_t bytes = RoundToPages(static_cast<size_t>(size));
     void* view;
@@ -42,6 +44,7 @@ int FileMapping::MapFile(const CFile* file, int64_t size) {
                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     }
     if (view == MAP_FAILED) ThrowMemoryException();
+    if (file != nullptr) m_guard = GuardMappedRange(view, bytes);
     m_view = static_cast<char*>(view);
     m_mappedBytes = bytes;
     m_size = size;
@@ -49,6 +52,8 @@ int FileMapping::MapFile(const CFile* file, int64_t size) {
 }
 
 void FileMapping::Close() {
+    if (m_guard >= 0) m_faulted = UnguardMappedRange(m_guard) || m_faulted;
+    m_guard = -1;
     if (m_view != nullptr) ::munmap(m_view, m_mappedBytes);
     m_view = nullptr;
     m_mappedBytes = 0;

@@ -27,8 +27,14 @@ public:
     char* Data() const { return m_view; }
     // Shortens the usable size (the mapping itself stays as it was made).
     void SetSize(int64_t size) { m_size = size; }
+    // Whether the mapped file shrank under a read (another process truncated it): the pages
+    // past its new end read as zeros, so what was read is not the file. Stays set after
+    // Close() until the next MapFile.
+    bool Faulted() const { return m_faulted; }
 
 private:
+    int m_guard = -1;
+    bool m_faulted = false;
     char* m_view = nullptr;
     int64_t m_size = 0;
     size_t m_mappedBytes = 0;

@@ -7,28 +7,27 @@
 
 namespace {
 
-struct Segment {
-    const char* bytes;
-    int length;
-};
-
 // Splits at CR LF pairs only: a lone CR or LF is an ordinary byte of its line.
-std::vector<Segment> SplitAtCrLf(const char* text, int length) {
-    std::vector<Segment> segments;
+std::vector<std::string_view> SplitAtCrLf(const char* text, int length) {
+    std::vector<std::string_view> segments;
     int start = 0;
     for (int i = 0; i + 1 < length; ++i) {
         if (text[i] == '\r' && text[i + 1] == '\n') {
-            segments.push_back({text + start, i - start});
+            segments.emplace_back(text + start, static_cast<size_t>(i - start));
             start = i + 2;
             ++i;
         }
     }
-    segments.push_back({text + start, length - start});
+    segments.emplace_back(text + start, static_cast<size_t>(length - start));
     return segments;
 }
 
 void PutBytes(char* target, const char* bytes, int length) {
     if (length > 0) std::memcpy(target, bytes, static_cast<size_t>(length));
+}
+
+int Length(std::string_view part) {
+    return static_cast<int>(part.size());
 }
 
 }  // namespace
@@ -98,8 +97,9 @@ void CPfxEditDoc::InsertSingleLine(TextPos head, const char* text, int length, T
     end = TextPos{e + length, 0};
 }
 
-void CPfxEditDoc::InsertLines(TextPos head, const char* text, int length, int lines, TextPos& end) {
-    const std::vector<Segment> parts = SplitAtCrLf(text, length);
+void CPfxEditDoc::InsertLines(TextPos head, const std::vector<std::string_view>& parts,
+                              TextPos& end) {
+    const int lines = static_cast<int>(parts.size());
     const int h = head.line;
     const int e = head.offset;
     const uint32_t oldFlags = rows[h].flags;
@@ -108,33 +108,35 @@ void CPfxEditDoc::InsertLines(TextPos head, const char* text, int length, int li
     const int old = h + lines;  // the old line now follows the blank rows
     const int oldLength = rows[old].lineLengthOrBack;
 
-    ResizeLine(h, e + parts[0].length);
+    ResizeLine(h, e + Length(parts[0]));
     PutBytes(rows[h].text, rows[old].text, e);
-    PutBytes(rows[h].text + e, parts[0].bytes, parts[0].length);
+    PutBytes(rows[h].text + e, parts[0].data(), Length(parts[0]));
     for (int i = 1; i + 1 < lines; ++i) {
-        ResizeLine(h + i, parts[i].length);
-        PutBytes(rows[h + i].text, parts[i].bytes, parts[i].length);
+        ResizeLine(h + i, Length(parts[i]));
+        PutBytes(rows[h + i].text, parts[i].data(), Length(parts[i]));
     }
     const int last = h + lines - 1;
-    const Segment& tail = parts[lines - 1];
-    ResizeLine(last, tail.length + oldLength - e);
-    PutBytes(rows[last].text, tail.bytes, tail.length);
-    PutBytes(rows[last].text + tail.length, rows[old].text + e, oldLength - e);
+    const std::string_view tail = parts[lines - 1];
+    ResizeLine(last, Length(tail) + oldLength - e);
+    PutBytes(rows[last].text, tail.data(), Length(tail));
+    PutBytes(rows[last].text + Length(tail), rows[old].text + e, oldLength - e);
     ResizeLine(old, 0);
     // A bookmark and the lexical state stay with the first line.
     rows[h].flags = (oldFlags & ~kRowContinuation) | kRowLineBreak;
-    end = TextPos{tail.length, lines - 1};
+    end = TextPos{Length(tail), lines - 1};
 }
 
 void CPfxEditDoc::InsertText(TextPos& pos, const char* text, int length, CPfxEditViewBase* view) {
     if (text == nullptr || length <= 0) return;
-    int breaks = 0;
-    for (int i = 0; i + 1 < length; ++i) {
-        if (text[i] == '\r' && text[i + 1] == '\n') {
-            ++breaks;
-            ++i;
-        }
-    }
+    InsertLineParts(pos, SplitAtCrLf(text, length), view);
+}
+
+void CPfxEditDoc::InsertLineParts(TextPos& pos, const std::vector<std::string_view>& parts,
+                                  CPfxEditViewBase* view) {
+    const int breaks = static_cast<int>(parts.size()) - 1;
+    int length = 2 * breaks;
+    for (std::string_view part : parts) length += Length(part);
+    if (length <= 0) return;
     const TextPos head = RowToHead(pos);
     const int h = head.line;
     const int oldRows = RowsOfLine(h);
@@ -142,10 +144,10 @@ void CPfxEditDoc::InsertText(TextPos& pos, const char* text, int length, CPfxEdi
     TextPos end;
     int newRows;
     if (breaks == 0) {
-        InsertSingleLine(head, text, length, end);
+        InsertSingleLine(head, parts[0].data(), length, end);
         newRows = ReplaceLineRows(h, oldRows, 1, end);
     } else {
-        InsertLines(head, text, length, breaks + 1, end);
+        InsertLines(head, parts, end);
         newRows = ReplaceLineRows(h, breaks + 1 + oldRows, breaks + 1, end);
         RenumberLines(h, oldNumber);
     }
@@ -155,7 +157,7 @@ void CPfxEditDoc::InsertText(TextPos& pos, const char* text, int length, CPfxEdi
         } else {
             view->UpdateViews(kHintRowsFrom, h, -1);
         }
-        view->MoveCaretAfterEdit(end, breaks == 0 ? text : nullptr, length);
+        view->MoveCaretAfterEdit(end, breaks == 0 ? parts[0].data() : nullptr, length);
     }
     NoteChange(length - static_cast<int64_t>(breaks) * (2 - lineEndWidth));
     pos = end;

@@ -1,6 +1,7 @@
 // Loading: encoding detection, decoding to the ANSI code page, and splitting into rows.
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -105,7 +106,8 @@ void CPfxEditDoc::LoadFromFile(platform::CFile& file) {
     if (size > INT_MAX) {
         // Rows and conversions count in 32 bits; refuse instead of truncating the text.
         ReportNotice(kNoticeOutOfMemory, 0);
-        throw platform::CMemoryException();
+        throw platform::CFileException(EFBIG, file.GetFilePath(),
+                                       "the file is larger than the editor can hold (2 GB)");
     }
     FileMapping source;
     replacedCharacters = 0;
@@ -113,6 +115,17 @@ void CPfxEditDoc::LoadFromFile(platform::CFile& file) {
         utf8Signature = 0;  // an empty file has no signature to give back
         return;
     }
+    DecodeAndSplit(source, size);
+    // Another process shrank the file while it was read: the missing part read as zeros, so
+    // the text is not the file. The caller keeps the document it had.
+    if (source.Faulted()) {
+        ReportNotice(kNoticeOutOfMemory, 0);
+        throw platform::CFileException(EIO, file.GetFilePath(),
+                                       "the file was shortened while it was being read");
+    }
+}
+
+void CPfxEditDoc::DecodeAndSplit(FileMapping& source, int64_t size) {
     encoding = DetectEncoding(source.Data(), size);
     utf8Signature = encoding != kEncodingUtf8 || StartsWithUtf8Signature(source.Data(), size);
     switch (encoding) {

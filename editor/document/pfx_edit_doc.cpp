@@ -57,7 +57,7 @@ bool CPfxEditDoc::OnNewDocument() {
 }
 
 bool CPfxEditDoc::OnOpenDocument(const std::string& path) {
-    if (!CDocument::OnOpenDocument(path)) return false;
+    if (!OpenStaged(path)) return false;
     SetPathName(path);
     OnContentReady(path.c_str());
     return true;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -41,6 +42,9 @@ enum : uint16_t {
     kUndoGroupMember = 0x2,
     kUndoInsertion = 0x4,
     kUndoDeletion = 0x8,
+    // The text's own CR bytes are written CR 00, so only CR LF separates its lines: set when a
+    // line holds a CR LF pair of its own, which the plain form would turn into a line break.
+    kUndoEscapedText = 0x10,
 };
 
 // Undo kinds: the command that made an undo group.
@@ -259,7 +263,13 @@ public:
     int undoBlockUnit = 32768;
 
 private:
+    class StagingDoc;
+    // Loads `path` into a staging document and takes its contents only when the whole load
+    // succeeded; otherwise this document is untouched.
+    bool OpenStaged(const std::string& path);
+    void TakeContents(CPfxEditDoc& other);
     void LoadFromFile(platform::CFile& file);
+    void DecodeAndSplit(platform::FileMapping& source, int64_t size);
     // Asks the hook before replacements made while loading overwrite their file; false: refused.
     bool MayOverwriteLoadedFile(const std::string& path);
     void LoadUtf8(platform::FileMapping& source);
@@ -272,6 +282,14 @@ private:
     template <typename WriteUnits>
     void SaveConverted(platform::CArchive& archive, const char* signature, int signatureLength,
                        WriteUnits writeUnits);
+    // Stores the text between two row positions in a record, escaped when a line holds CR LF.
+    void FillRecordText(UndoRecord& record, TextPos start, TextPos end);
+    std::string EscapedText(TextPos start, TextPos end) const;
+    void InsertEscapedText(TextPos& pos, const char* text, int length);
+    // Inserts lines given one by one (their bytes may hold CR LF); see InsertText.
+    void InsertLineParts(TextPos& pos, const std::vector<std::string_view>& parts,
+                         CPfxEditViewBase* view);
+    void CompactBlock(TextBlock* block);
     void MoveLineTo(TextBlock* fresh, int headRow);
     void FreeBlock(TextBlock* block);
     void LinkAtHead(TextBlock* block);
@@ -284,7 +302,7 @@ private:
     void CompactUndoBlock(TextBlock* block);
     void FreeUndoBlock(TextBlock* block);
     void InsertSingleLine(TextPos head, const char* text, int length, TextPos& end);
-    void InsertLines(TextPos head, const char* text, int length, int lines, TextPos& end);
+    void InsertLines(TextPos head, const std::vector<std::string_view>& parts, TextPos& end);
     int ReplaceLineRows(int headRow, int oldRows, int lines, TextPos& pos);
     int SettleUnwrappedRows(int headRow, int oldRows, int lines, TextPos& pos);
     void SyncRowCounts();

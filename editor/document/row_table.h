@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 
 #include "editor/document/text_types.h"
 
@@ -47,6 +48,14 @@ public:
     // With the gap at index: drops the `removed` rows after it and opens `added` rows in their
     // place (left uninitialised), growing only when the spare rows do not suffice.
     void Splice(int index, int removed, int added);
+    // Exchanges the rows of two tables (a load staged in another document is taken over).
+    void Swap(RowTable& other) noexcept {
+        std::swap(m_data, other.m_data);
+        std::swap(m_count, other.m_count);
+        std::swap(m_gapAt, other.m_gapAt);
+        std::swap(m_gapSize, other.m_gapSize);
+        std::swap(m_numberShift, other.m_numberShift);
+    }
     // Places the gap before row index; costs the number of rows it passes.
     void MoveGap(int index);
     // Ensures at least n spare rows (the gap's rows) without moving the gap.

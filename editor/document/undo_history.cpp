@@ -221,10 +221,8 @@ void CPfxEditDoc::RecordInsertion(TextPos start, TextPos end) {
 
 void CPfxEditDoc::RecordDeletion(TextPos start, TextPos end) {
     UndoRecord& record = NewRecord(kUndoDeletion);
-    const int length = MeasureText(start, end, kLineEndCrLf);
     // ResizeRecordText may move record storage but never the record array.
-    ResizeRecordText(record, length);
-    if (length > 0) CopyText(start, end, record.text, length, kLineEndCrLf);
+    FillRecordText(record, start, end);
     const TextPos from = RowToLogical(start);
     const TextPos to = RowToLogical(end);
     record.startOffset = from.offset;
@@ -248,16 +246,18 @@ uint16_t CPfxEditDoc::LastKind() const {
 TextPos CPfxEditDoc::ApplyRecordRemove(UndoRecord& record) {
     TextPos start = LogicalToRow(TextPos{record.startOffset, record.startLine});
     const TextPos end = LogicalToRow(TextPos{record.endOffset, record.endLine});
-    const int length = MeasureText(start, end, kLineEndCrLf);
-    ResizeRecordText(record, length);
-    if (length > 0) CopyText(start, end, record.text, length, kLineEndCrLf);
+    FillRecordText(record, start, end);
     DeleteText(start, end, nullptr);
     return start;
 }
 
 TextPos CPfxEditDoc::ApplyRecordInsert(UndoRecord& record) {
     TextPos pos = LogicalToRow(TextPos{record.startOffset, record.startLine});
-    InsertText(pos, record.text, record.textLength, nullptr);
+    if ((record.flags & kUndoEscapedText) != 0) {
+        InsertEscapedText(pos, record.text, record.textLength);
+    } else {
+        InsertText(pos, record.text, record.textLength, nullptr);
+    }
     const TextPos end = RowToLogical(pos);
     record.endOffset = end.offset;
     record.endLine = end.line;

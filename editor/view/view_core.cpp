@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "editor/document/edit_info.h"
+#include "editor/view/char_boundary.h"
 #include "editor/view/pfx_edit_view.h"
 #include "editor/view/print_context.h"
 #include "platform/window.h"
@@ -118,6 +119,11 @@ bool CPfxEditView::RefuseIfReadOnly() {
 
 void CPfxEditView::MoveCaretAfterEdit(TextPos pos, const char* inserted, int insertedLength) {
     const LineRecord& row = m_pDoc->rows[pos.line];
+    const int boundary = CharBoundaryAtOrAfter(row.text, row.rowLength, pos.offset);
+    if (boundary != pos.offset) {
+        pos.offset = boundary;
+        inserted = nullptr;  // the caret did not simply advance by the inserted bytes
+    }
     const bool sameRow =
         pos.line == m_nCaretRow && inserted != nullptr &&
         pos.offset - insertedLength == m_nCaretOffset &&

@@ -1,4 +1,5 @@
 // Undo and Redo: applying whole groups of history records and restoring the caret.
+#include "editor/view/char_boundary.h"
 #include "editor/view/pfx_edit_view.h"
 
 namespace {
@@ -75,6 +76,10 @@ int CPfxEditView::ApplyHistory(bool undo) {
             }
         }
     }
+    // Restored text that ends in a lone lead byte pairs it with the byte after it; the caret
+    // goes behind that character, never into it.
+    const LineRecord& resultRow = doc.rows[result.line];
+    result.offset = CharBoundaryAtOrAfter(resultRow.text, resultRow.rowLength, result.offset);
     m_nCaretRow = result.line;
     m_nCaretOffset = result.offset;
     if (replaceAll && keptMode != 0) {

@@ -1,0 +1,244 @@
+// Fuzz target: bytes decoded into a script of editor actions on a headless editor. After every
+// action the line table, caret, selection and wrap numbering must be sound; at the end undoing
+// everything must give the starting text and redoing everything the final text.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "editor/document/edit_info.h"
+#include "editor/document/text_scan.h"
+#include "platform/code_page.h"
+#include "platform/headless/headless_editor.h"
+#include "platform/headless/headless_surface.h"
+#include "platform/keys.h"
+#include "tests/fuzz/fuzz_checks.h"
+
+namespace {
+
+// Reads the script; past the end every read gives 0, so any byte string is a script.
+class Script {
+public:
+    Script(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    bool AtEnd() const { return m_pos >= m_size; }
+    uint8_t Byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+    // A small signed number, -1 and slightly out-of-range values included.
+    int Small(int range) { return static_cast<int>(Byte() % (range + 2)) - 1; }
+    std::string Bytes(size_t maxLength) {
+        const size_t n = std::min<size_t>(Byte() % (maxLength + 1), m_size - std::min(m_pos, m_size));
+        std::string out(reinterpret_cast<const char*>(m_data + m_pos), n);
+        m_pos += n;
+        return out;
+    }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_pos = 0;
+};
+
+constexpr int kKeys[] = {
+    platform::VK_LEFT,  platform::VK_RIGHT, platform::VK_UP,     platform::VK_DOWN,
+    platform::VK_HOME,  platform::VK_END,   platform::VK_PRIOR,  platform::VK_NEXT,
+    platform::VK_BACK,  platform::VK_DELETE, platform::VK_RETURN, platform::VK_TAB,
+    platform::VK_INSERT, platform::VK_ESCAPE, platform::VK_SPACE, 'A', 'Z', 'Y', 'C', 'V', 'X',
+};
+
+// A language with line, block and string rules so that painting walks lexical states.
+EditInfo& Language() {
+    static EditInfo* info = [] {
+        auto* made = new EditInfo;
+        made->SetRule(0, ";", nullptr);
+        made->SetRule(2, "/*", "*/");
+        made->SetRule(4, "\"", "\"");
+        made->EscapeCharacter = '\\';
+        const int instructions = made->AddKeywordClass("instructions", 0x123456);
+        made->AddKeyword(instructions, "mov");
+        made->AddKeyword(instructions, "<>");
+        return made;
+    }();
+    return *info;
+}
+
+void CheckCaretAndSelection(CPfxEditView& view, const std::string& when) {
+    const CPfxEditDoc& doc = *view.GetDoc();
+    const int row = view.m_nCaretRow;
+    fuzz::Check(row >= 0 && row < doc.rowCount, when + ": caret row " + std::to_string(row));
+    const LineRecord& record = doc.rows[row];
+    const int offset = view.m_nCaretOffset;
+    fuzz::Check(offset >= 0 && offset <= record.rowLength,
+                when + ": caret offset " + std::to_string(offset) + " outside row of " +
+                    std::to_string(record.rowLength));
+    // The caret never sits between a lead and a trail byte, stepping from the line's start (a
+    // lead byte that ends the line is a character by itself).
+    const TextPos head = doc.RowToHead(TextPos{offset, row});
+    const LineRecord& line = doc.rows[head.line];
+    int at = 0;
+    while (at < head.offset) at = NextCharOffset(line.text, line.lineLengthOrBack, at);
+    fuzz::Check(at == head.offset, when + ": caret inside a double-byte character");
+    const int first = view.m_nSelFirstRow, last = view.m_nSelLastRow;
+    fuzz::Check((first == -1 && last == -1) || (first >= 0 && first <= last && last < doc.rowCount),
+                when + ": selection rows " + std::to_string(first) + ".." + std::to_string(last));
+    fuzz::Check(view.m_nTopRow >= 0 && view.m_nTopRow < doc.rowCount,
+                when + ": top row " + std::to_string(view.m_nTopRow));
+}
+
+// While wrapping, head rows carry consecutive logical line numbers from 0.
+void CheckNumbering(const CPfxEditDoc& doc, const std::string& when) {
+    if (doc.wrapMode == 0) return;
+    int expected = 0;
+    for (int r = 0; r < doc.rowCount; ++r) {
+        if (doc.rows[r].flags & kRowContinuation) continue;
+        fuzz::Check(doc.rows[r].lineNumber == expected,
+                    when + ": head row " + std::to_string(r) + " numbered " +
+                        std::to_string(doc.rows[r].lineNumber));
+        ++expected;
+    }
+}
+
+void Paint(HeadlessEditor& editor) {
+    platform::HeadlessSurface surface(editor.Window().ClientRect());
+    editor.View().OnPaint(surface);
+}
+
+// Runs one action; returns its name for failure messages.
+const char* Step(HeadlessEditor& editor, Script& script) {
+    CPfxEditView& view = editor.View();
+    switch (script.Byte() % 18) {
+        case 0: {
+            const int key = kKeys[script.Byte() % std::size(kKeys)];
+            const uint8_t mods = script.Byte();
+            editor.PressKey(key, mods & 1, mods & 2);
+            return "key";
+        }
+        case 1:
+            editor.TypeChar(script.Byte());
+            return "typed byte";
+        case 2:
+            editor.TypeBytes(script.Bytes(8));
+            return "typed bytes";
+        case 3:
+            editor.CommitIme(script.Bytes(12));
+            return "input method";
+        case 4: {
+            const int mode = script.Byte() % 3;
+            view.SetWrapMode(mode, script.Byte() % 40);
+            return "wrap mode";
+        }
+        case 5: {
+            const int width = script.Byte() * 3, height = script.Byte() * 2;
+            editor.Window().SetClientSize(width, height);
+            view.OnSize(0, width, height);
+            return "resize";
+        }
+        case 6: {
+            const int a = script.Small(12), b = script.Small(40), c = script.Small(12),
+                      d = script.Small(40);
+            view.SelectRange(a, b, c, d);
+            return "select range";
+        }
+        case 7:
+            view.Undo();
+            return "undo";
+        case 8:
+            view.Redo();
+            return "redo";
+        case 9: {
+            const int line = script.Small(12), offset = script.Small(40);
+            const std::string text = script.Bytes(10);
+            view.InsertTextAt(line, offset, text.data(), static_cast<int>(text.size()));
+            return "insert at";
+        }
+        case 10: {
+            const int a = script.Small(12), b = script.Small(40), c = script.Small(12),
+                      d = script.Small(40);
+            view.DeleteRange(a, b, c, d);
+            return "delete range";
+        }
+        case 11:
+            view.ToggleOverwrite();
+            return "overwrite";
+        case 12:
+            Paint(editor);
+            return "paint";
+        case 13: {
+            const int code = script.Byte() % 9, pos = script.Small(60);
+            if (script.Byte() & 1) view.OnVScroll(code, pos); else view.OnHScroll(code, pos);
+            return "scroll";
+        }
+        case 14:
+            view.GoToLogical(TextPos{script.Small(40), script.Small(12)});
+            return "go to";
+        case 15: {
+            const uint8_t which = script.Byte();
+            const bool on = which & 8;
+            switch (which % 4) {
+                case 0: view.SetShowRuler(on); break;
+                case 1: view.SetShowLineNumbers(on); break;
+                case 2: view.SetShowWhitespace(on); break;
+                default: view.SetShowLineBreaks(on); break;
+            }
+            return "display option";
+        }
+        case 16:
+            if (script.Byte() & 1) view.OnKillFocus(); else view.OnSetFocus();
+            return "focus";
+        default: {
+            const int delta = (static_cast<int>(script.Byte()) - 128) * 4;
+            view.OnMouseWheel(script.Byte() & 0x0C, delta, platform::Point{0, 0});
+            return "wheel";
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Script script(data, size);
+    const int width = 40 + script.Byte() * 3, height = 20 + script.Byte();
+    auto editor = HeadlessEditor::Create(width, height);
+    if (script.Byte() & 1) editor->View().SetEditInfo(&Language());
+    editor->SetText(script.Bytes(64));
+    CPfxEditDoc& doc = editor->Doc();
+    CPfxEditView& view = editor->View();
+    const std::string initial = fuzz::JoinedLines(doc);
+    fuzz::CheckTable(doc, "after setting the text");
+
+    // PELLICOR_FUZZ_TRACE=1 prints every step with the text and caret after it.
+    static const bool trace = std::getenv("PELLICOR_FUZZ_TRACE") != nullptr;
+    bool historyComplete = true;
+    int step = 0;
+    while (!script.AtEnd()) {
+        const std::string when = std::string("step ") + std::to_string(step++) + " (" +
+                                 Step(*editor, script) + ")";
+        if (trace) {
+            std::fprintf(stderr, "%s: caret %d,%d wrap %d text [", when.c_str(), view.m_nCaretOffset,
+                         view.m_nCaretRow, doc.wrapMode);
+            for (unsigned char c : fuzz::JoinedLines(doc)) {
+                std::fprintf(stderr, c >= 0x20 && c < 0x7F ? "%c" : "\\x%02X", c);
+            }
+            std::fprintf(stderr, "]\n");
+        }
+        fuzz::CheckTable(doc, when);
+        CheckNumbering(doc, when);
+        CheckCaretAndSelection(view, when);
+        if (doc.recordCount >= doc.recordLimit - 64) historyComplete = false;
+    }
+    Paint(*editor);
+    if (!historyComplete) return 0;
+
+    // Redo stops where the script left the history: later records were undone by the script.
+    const std::string final = fuzz::JoinedLines(doc);
+    const int finalPosition = doc.undoPosition;
+    for (int guard = doc.recordCount + 1; view.CanUndo() && guard > 0; --guard) view.Undo();
+    fuzz::CheckTable(doc, "after undoing everything");
+    fuzz::Check(fuzz::JoinedLines(doc) == initial, "undoing everything did not restore the start");
+    fuzz::Check(!doc.IsModified(), "undone back to the saved text but still modified");
+    for (int guard = doc.recordCount + 1; doc.undoPosition < finalPosition && guard > 0; --guard) {
+        view.Redo();
+    }
+    fuzz::Check(doc.undoPosition == finalPosition, "redo did not reach the final history position");
+    fuzz::CheckTable(doc, "after redoing everything");
+    fuzz::Check(fuzz::JoinedLines(doc) == final, "redoing everything did not restore the end");
+    return 0;
+}

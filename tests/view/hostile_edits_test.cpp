@@ -1,0 +1,49 @@
+// Edits with bytes that do not form whole characters or that look like line breaks: the caret
+// stays on character boundaries and undo brings back exactly the lines there were.
+#include "platform/keys.h"
+#include "tests/view/view_test_support.h"
+
+namespace {
+
+// GBK: D6 D0 is one character; a lead byte followed by any byte forms one.
+TEST(HostileEdits, AnInputMethodStringEndingInALeadByteLeavesTheCaretBehindTheCharacter) {
+    auto editor = EditorWith("xy");
+    editor->CommitIme("a\xD6");  // the lead byte pairs with the x after it
+    EXPECT_EQ(JoinedText(editor->Doc()), "a\xD6xy");
+    EXPECT_EQ(editor->View().CaretPos(), (TextPos{3, 0}));
+    editor->View().Undo();
+    editor->View().Redo();
+    EXPECT_EQ(editor->View().CaretPos(), (TextPos{3, 0}));
+}
+
+TEST(HostileEdits, JoiningALineThatEndsInALeadByteLeavesTheCaretBehindTheCharacter) {
+    auto editor = EditorWith("ab\xD6\r\nxy");
+    PutCaret(*editor, 0, 1);
+    editor->PressKey(platform::VK_BACK);
+    EXPECT_EQ(JoinedText(editor->Doc()), "ab\xD6xy");
+    EXPECT_EQ(editor->View().CaretPos(), (TextPos{4, 0}));
+}
+
+// A lone CR typed before a lone LF makes a line that holds the bytes CR LF; undo records must
+// not take them for a line break, or every later record points at the wrong place.
+TEST(HostileEdits, UndoAndRedoKeepALineThatHoldsCrLfBytes) {
+    auto editor = EditorWith("start");
+    CPfxEditView& view = editor->View();
+    view.InsertTextAt(0, 5, "\n", 1);
+    view.InsertTextAt(0, 5, "x\r", 2);  // the line is now s t a r t x CR LF
+    const std::vector<std::string> joined = {"startx\r\n"};
+    ASSERT_EQ(Lines(editor->Doc()), joined);
+    view.DeleteRange(0, 0, 0, 8);
+    view.InsertTextAt(0, 0, "a\r\nb", 4);
+    ASSERT_EQ(Lines(editor->Doc()), (std::vector<std::string>{"a", "b"}));
+    while (view.CanUndo()) view.Undo();
+    EXPECT_EQ(Lines(editor->Doc()), (std::vector<std::string>{"start"}));
+    view.Redo();
+    view.Redo();
+    EXPECT_EQ(Lines(editor->Doc()), joined);
+    view.Redo();
+    EXPECT_EQ(Lines(editor->Doc()), (std::vector<std::string>{""}));
+    EXPECT_TRUE(TableInvariantsHold(editor->Doc()));
+}
+
+}  // namespace
