@@ -1,0 +1,124 @@
+// Statement text and comment lines; the compile-to-inline-code command.
+#include "app/nasm/inline_code.h"
+
+#include <array>
+#include <fstream>
+#include <iterator>
+
+#include "app/nasm/build_messages.h"
+#include "app/nasm/code_page_text.h"
+#include "app/nasm/nasm_build.h"
+#include "platform/code_page.h"
+
+namespace nasm {
+namespace {
+
+// "0" to "255", built once.
+const std::array<std::string, 256>& DecimalBytes() {
+    static const std::array<std::string, 256> table = [] {
+        std::array<std::string, 256> texts;
+        for (int i = 0; i < 256; ++i) texts[i] = std::to_string(i);
+        return texts;
+    }();
+    return table;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+
+// The full-width blank of GBK is only a blank where A1 is a lead byte, i.e. a whole
+// double-byte character.
+bool IsFullWidthBlankAt(std::string_view line, size_t i, const platform::CodePage& page) {
+    return i + 1 < line.size() && static_cast<uint8_t>(line[i]) == 0xA1 &&
+           static_cast<uint8_t>(line[i + 1]) == 0xA1 && page.IsLeadByte(0xA1);
+}
+
+}  // namespace
+
+std::string InlineStatement(std::string_view binary) {
+    static const std::string head = Utf8ToCodePage("置入代码 ({");
+    const auto& decimals = DecimalBytes();
+    std::string text;
+    text.reserve(head.size() + binary.size() * 4 + 4);
+    text += head;
+    for (size_t i = 0; i < binary.size(); ++i) {
+        if (i > 0) text += ',';
+        text += decimals[static_cast<uint8_t>(binary[i])];
+    }
+    text += "})\r\n";
+    return text;
+}
+
+std::string_view TrimCommentLine(std::string_view line) {
+    const platform::CodePage& page = platform::AnsiCodePage();
+    size_t start = 0;
+    // Leading blanks: every position reached here is a character start.
+    while (start < line.size()) {
+        if (line[start] == ' ') {
+            ++start;
+        } else if (IsFullWidthBlankAt(line, start, page)) {
+            start += 2;
+        } else {
+            break;
+        }
+    }
+    // Trailing blanks: walk forward by characters, remembering where the last non-blank ended.
+    size_t end = start;
+    for (size_t i = start; i < line.size();) {
+        const bool lead = page.IsLeadByte(static_cast<uint8_t>(line[i])) && i + 1 < line.size();
+        const size_t size = lead ? 2 : 1;
+        const bool blank = line[i] == ' ' || (lead && IsFullWidthBlankAt(line, i, page));
+        i += size;
+        if (!blank) end = i;
+    }
+    return line.substr(start, end - start);
+}
+
+std::string CommentLines(std::string_view source) {
+    std::string comments;
+    size_t start = 0;
+    while (start < source.size()) {
+        size_t end = source.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = source.size();
+        const std::string_view line = TrimCommentLine(source.substr(start, end - start));
+        if (!line.empty()) {
+            comments += '\'';
+            comments += line;
+            comments += "\r\n";
+        }
+        start = end;
+        if (start < source.size() && source[start] == '\r') {
+            ++start;
+            if (start < source.size() && source[start] == '\n') ++start;
+        } else if (start < source.size()) {
+            ++start;  // LF
+        }
+    }
+    return comments;
+}
+
+InlineOutcome CompileToInlineCode(NasmBuilder& builder, BuildMessages& messages,
+                                  std::string* statement) {
+    std::string outputPath;
+    if (!builder.BuildWithNasm(outputPath, BuildMode::Inline)) return InlineOutcome::BuildFailed;
+    std::string binary;
+    if (!ReadWholeFile(builder.WorkBinaryPath(), binary) || binary.empty()) {
+        messages.ShowInformation("没有生成任何机器码");
+        return InlineOutcome::EmptyBinary;
+    }
+    std::string text = InlineStatement(binary);
+    if (messages.AskYesNo("是否将汇编代码作为注释行加入到易源码？")) {
+        std::string source;
+        // An unreadable work file leaves the statement without comments, as before.
+        if (ReadWholeFile(builder.WorkSourcePath(), source)) text += CommentLines(source);
+    }
+    messages.ShowResultWindow(text);
+    if (statement != nullptr) *statement = std::move(text);
+    return InlineOutcome::Shown;
+}
+
+}  // namespace nasm
