@@ -18,6 +18,8 @@ class CView : public CWnd {
 public:
     ~CView() override;
     CDocument* GetDocument() const { return m_pDocument; }
+    // The frame's initial update: the document is ready to be shown.
+    virtual void OnInitialUpdate() {}
 
 protected:
     friend class CDocument;

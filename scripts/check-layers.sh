@@ -29,5 +29,7 @@ check platform/headless "editor/component/|app/|platform/qt/|$qt" "component, ap
 check platform/qt "editor/|app/|platform/headless/" "editor, app or headless"
 check editor/document "editor/view/|editor/component/|app/|platform/qt/|platform/headless/|$qt" "view, component, app, Qt or platform implementations"
 check editor/view "editor/component/|app/|platform/qt/|platform/headless/|$qt" "component, app, Qt or platform implementations"
-check editor/component "app/|platform/qt/|platform/headless/|$qt" "app, Qt or platform implementations"
+check editor/component "app/|platform/qt/|platform/headless/|$qt" "app, Qt or platform implementations" test_host
+# test_host.* is the test host: units on headless windows.
+check editor/component "app/|platform/qt/|$qt" "app or Qt"
 exit $status

@@ -28,7 +28,7 @@ public:
 
     // ---- Window handlers ---------------------------------------------------------------------
     int OnCreate() override;
-    virtual void OnInitialUpdate();
+    void OnInitialUpdate() override;
     void OnSize(unsigned type, int cx, int cy) override;
     void OnSetFocus() override;
     void OnKillFocus() override;

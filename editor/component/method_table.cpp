@@ -1,0 +1,189 @@
+// The 43-entry method table: number, name, parameters, result and the adapter of each method.
+#include <algorithm>
+#include <climits>
+
+#include "editor/component/method_support.h"
+
+namespace {
+
+using V = ValueType;
+using Owner = MethodEntry::Owner;
+
+HostValue Nothing() {
+    return HostValue::None();
+}
+
+// Writes a logical position into two reference arguments.
+void StorePosition(const MethodArgs& args, size_t first, TextPos pos) {
+    args[first].Store(pos.line);
+    args[first + 1].Store(pos.offset);
+}
+
+HostValue GetSelection(CKivCodeEditorWnd& u, const MethodArgs& a) {
+    TextPos start;
+    TextPos end;
+    const bool selected = u.m_pView->GetSelectionRange(start, end) != 0;
+    if (!selected) start = end = TextPos{-1, -1};
+    StorePosition(a, 0, start);
+    StorePosition(a, 2, end);
+    return HostValue::Bool(selected);
+}
+
+HostValue DeleteRange(CKivCodeEditorWnd& u, const MethodArgs& a) {
+    return HostValue::Int(u.m_pView->DeleteRange(a.Int(0), a.Int(1), a.Int(2), a.Int(3)));
+}
+
+HostValue GetCaretPosition(CKivCodeEditorWnd& u, const MethodArgs& a) {
+    const TextPos caret = u.m_pView->GetCaretPosition(a.Bool(0));
+    StorePosition(a, 1, caret);
+    return Nothing();
+}
+
+HostValue GoToPosition(CKivCodeEditorWnd& u, const MethodArgs& a) {
+    u.m_pView->GoToLogical(TextPos{a.Int(1), a.Int(0)});
+    return HostValue::Int(1);
+}
+
+HostValue GetLineLength(CKivCodeEditorWnd& u, const MethodArgs& a) {
+    return HostValue::Int(u.m_pDoc->LineLength(a.Int(0)));
+}
+
+// An end line past the last line is past the end of the text, so it clamps to that end
+// (selecting to the end of the text), whatever its column.
+HostValue SelectRange(CKivCodeEditorWnd& u, const MethodArgs& a) {
+    int32_t endLine = a.Int(2);
+    int32_t endColumn = a.Int(3);
+    const CPfxEditDoc& doc = *u.m_pDoc;
+    if (endLine >= doc.lineCount) {
+        endLine = doc.lineCount - 1;
+        endColumn = doc.LineLength(endLine);
+    }
+    return HostValue::Int(u.m_pView->SelectRange(a.Int(0), a.Int(1), endLine, endColumn));
+}
+
+HostValue Undo(CKivCodeEditorWnd& u, const MethodArgs&) {
+    return HostValue::Int(u.m_pView->Undo());
+}
+
+HostValue Redo(CKivCodeEditorWnd& u, const MethodArgs&) {
+    return HostValue::Int(u.m_pView->Redo());
+}
+
+HostValue GetLineCount(CKivCodeEditorWnd& u, const MethodArgs&) {
+    return HostValue::Int(u.m_pDoc->lineCount);
+}
+
+HostValue GetTextLength(CKivCodeEditorWnd& u, const MethodArgs&) {
+    return HostValue::Int(static_cast<int32_t>(std::min<int64_t>(u.m_pDoc->textLength, INT32_MAX)));
+}
+
+HostValue InsertTextAt(CKivCodeEditorWnd& u, const MethodArgs& a) {
+    const std::string text = a.Text(2);
+    return HostValue::Int(u.m_pView->InsertTextAt(a.Int(0), a.Int(1), text.data(),
+                                                  static_cast<int>(text.size())));
+}
+
+// Methods whose engine operation has not landed yet answer with their failure value.
+// TODO(search, clip, print): wire these to the view operations when they land.
+HostValue AwaitingFalse(CKivCodeEditorWnd&, const MethodArgs&) {
+    return HostValue::Bool(false);
+}
+HostValue AwaitingZero(CKivCodeEditorWnd&, const MethodArgs&) {
+    return HostValue::Int(0);
+}
+HostValue AwaitingNoLine(CKivCodeEditorWnd&, const MethodArgs&) {
+    return HostValue::Int(-1);
+}
+HostValue AwaitingNothing(CKivCodeEditorWnd&, const MethodArgs&) {
+    return Nothing();
+}
+HostValue AwaitingEmptyText(CKivCodeEditorWnd&, const MethodArgs&) {
+    return HostValue::Text("");
+}
+
+const MethodParam kLine{"line", V::Int};
+const MethodParam kColumn{"column", V::Int};
+
+}  // namespace
+
+const std::vector<MethodEntry>& KivMethodTable() {
+    static const std::vector<MethodEntry> table = {
+        {0, "GetSelection", Owner::Unit,
+         {{"startLine", V::IntRef}, {"startColumn", V::IntRef}, {"endLine", V::IntRef},
+          {"endColumn", V::IntRef}},
+         V::Bool, &OnUnit<GetSelection>},
+        {1, "DeleteRange", Owner::Unit,
+         {{"startLine", V::Int}, {"startColumn", V::Int}, {"endLine", V::Int}, {"endColumn", V::Int}},
+         V::Int, &OnUnit<DeleteRange>},
+        {2, "ChangeCase", Owner::Unit, {{"toLower", V::Bool}}, V::Bool, &OnUnit<AwaitingFalse>},
+        {3, "LoadFromFile", Owner::Unit, {{"path", V::Text}}, V::Bool, &OnUnit<LoadFromFileMethod>},
+        {4, "SaveToFile", Owner::Unit, {{"path", V::Text}}, V::Bool, &OnUnit<SaveToFileMethod>},
+        {5, "SetLanguage", Owner::Unit, {{"language", V::Record}}, V::None,
+         &OnUnit<SetLanguageMethod>},
+        {6, "GetCaretPosition", Owner::Unit,
+         {{"visualColumn", V::Bool}, {"line", V::IntRef}, {"column", V::IntRef}}, V::None,
+         &OnUnit<GetCaretPosition>},
+        {7, "NextBookmark", Owner::Unit, {kLine, {"wrap", V::Bool}}, V::Int,
+         &OnUnit<AwaitingNoLine>},
+        {8, "GoToPosition", Owner::Unit, {kLine, kColumn}, V::Int, &OnUnit<GoToPosition>},
+        {9, "SetBookmark", Owner::Unit, {{"mode", V::Int, true}, kLine, {"redraw", V::Bool}},
+         V::None, &OnUnit<AwaitingNothing>},
+        {10, "Print", Owner::Unit, {}, V::Int, &OnUnit<AwaitingZero>},
+        {11, "GetSelectedText", Owner::Unit, {}, V::Text, &OnUnit<AwaitingEmptyText>},
+        {12, "GetLineLength", Owner::Unit, {kLine}, V::Int, &OnUnit<GetLineLength>},
+        {13, "FindText", Owner::Unit,
+         {{"startLine", V::IntRef}, {"startColumn", V::IntRef}, {"endLine", V::IntRef},
+          {"endColumn", V::IntRef}, {"pattern", V::Text}, {"matchCase", V::Bool},
+          {"wholeWord", V::Bool}, {"forward", V::Bool}, {"markAll", V::Bool},
+          {"wrapAround", V::Bool}},
+         V::Bool, &OnUnit<AwaitingFalse>},
+        {14, "SelectRange", Owner::Unit,
+         {{"startLine", V::Int}, {"startColumn", V::Int}, {"endLine", V::Int}, {"endColumn", V::Int}},
+         V::Int, &OnUnit<SelectRange>},
+        {15, "GetText", Owner::Unit, {}, V::Text, &OnUnit<GetTextMethod>},
+        {16, "TabsToSpaces", Owner::Unit, {}, V::Int, &OnUnit<AwaitingZero>},
+        {17, "SetText", Owner::Unit, {{"text", V::Text}}, V::None, &OnUnit<SetTextMethod>},
+        {18, "CapitaliseWords", Owner::Unit, {}, V::Int, &OnUnit<AwaitingZero>},
+        {19, "SetKeywordCaseSensitive", Owner::Record, {{"flag", V::Bool}}, V::None,
+         &OnRecord<SetKeywordCaseSensitiveMethod>},
+        {20, "SetDelimiters", Owner::Record, {{"characters", V::Text}}, V::None,
+         &OnRecord<SetDelimitersMethod>},
+        {21, "SetRule", Owner::Record,
+         {{"slot", V::Int}, {"openText", V::Text}, {"closeText", V::Text}}, V::None,
+         &OnRecord<SetRuleMethod>},
+        {22, "SetClassColour", Owner::Record, {{"classIndex", V::Int}, {"colour", V::Int}},
+         V::None, &OnRecord<SetClassColourMethod>},
+        {23, "AddKeywordClass", Owner::Record, {{"name", V::Text}, {"colour", V::Int}}, V::Int,
+         &OnRecord<AddKeywordClassMethod>},
+        {24, "AddKeyword", Owner::Record, {{"classIndex", V::Int}, {"word", V::Text}}, V::None,
+         &OnRecord<AddKeywordMethod>},
+        {25, "PrintPreview", Owner::Unit, {}, V::Int, &OnUnit<AwaitingZero>},
+        {26, "Cut", Owner::Unit, {{"append", V::Bool}}, V::Int, &OnUnit<AwaitingNothing>},
+        {27, "Paste", Owner::Unit, {kLine, kColumn, {"mode", V::Int}}, V::Int,
+         &OnUnit<AwaitingZero>},
+        {28, "Copy", Owner::Unit, {{"append", V::Bool}}, V::Int, &OnUnit<AwaitingZero>},
+        {29, "Undo", Owner::Unit, {}, V::Int, &OnUnit<Undo>},
+        {30, "Redo", Owner::Unit, {}, V::Int, &OnUnit<Redo>},
+        {31, "SwapCase", Owner::Unit, {}, V::Int, &OnUnit<AwaitingZero>},
+        {32, "PreviousBookmark", Owner::Unit, {kLine, {"wrap", V::Bool}}, V::Int,
+         &OnUnit<AwaitingNoLine>},
+        {33, "GoToMatchingWord", Owner::Unit, {}, V::Int, &OnUnit<AwaitingZero>},
+        {34, "GetLineCount", Owner::Unit, {}, V::Int, &OnUnit<GetLineCount>},
+        {35, "ReplaceText", Owner::Unit,
+         {{"startLine", V::Int}, {"startColumn", V::Int}, {"endLine", V::Int},
+          {"endColumn", V::Int}, {"pattern", V::Text}, {"replacement", V::Text},
+          {"matchCase", V::Bool}, {"wholeWord", V::Bool}, {"replaceOne", V::Bool},
+          {"inSelection", V::Bool}},
+         V::Int, &OnUnit<AwaitingZero>},
+        {36, "GetTextLength", Owner::Unit, {}, V::Int, &OnUnit<GetTextLength>},
+        {37, "SpacesToTabs", Owner::Unit, {{"leadingOnly", V::Bool}}, V::Int,
+         &OnUnit<AwaitingZero>},
+        {38, "ClearBookmarks", Owner::Unit, {}, V::None, &OnUnit<AwaitingNothing>},
+        {39, "TrimTrailingBlanks", Owner::Unit, {}, V::Int, &OnUnit<AwaitingZero>},
+        {40, "InsertTextAt", Owner::Unit, {kLine, kColumn, {"text", V::Text}}, V::Int,
+         &OnUnit<InsertTextAt>},
+        {41, "KivCodeEditTypeInfo", Owner::Record, {}, V::None, &OnRecord<ConstructLanguageRecord>},
+        {42, "~KivCodeEditTypeInfo", Owner::Record, {}, V::None, &OnRecord<DestroyLanguageRecord>},
+    };
+    return table;
+}
