@@ -75,6 +75,7 @@ MainWindow::MainWindow(AppGlobals& globals, UserDialogs& dialogs, QWidget* paren
     nasm::SetupNasmLanguage(*m_globals.language);
     UpdateTitle();
     m_editor->SetFocus();
+    UpdateStatus();  // the panels show the state from the start, focused or not
 }
 
 MainWindow::~MainWindow() {
@@ -196,6 +197,7 @@ bool MainWindow::OpenPath(const QString& path) {
     }
     m_currentPath = absolute;
     UpdateTitle();
+    UpdateStatus();
     m_lossySourcePath.clear();
     if (m_editor->LostCharacterCount() > 0) {
         m_lossySourcePath = absolute;
