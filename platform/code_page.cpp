@@ -289,6 +289,18 @@ int CodePage::FromUtf16(const char16_t* src, int srcLength, char* dst, int dstCa
     return static_cast<int>(d - begin);
 }
 
+int64_t CodePage::CountUnmappable(const char16_t* src, int64_t srcLength) const {
+    int64_t count = 0;
+    for (int64_t i = 0; i < srcLength; ++i) {
+        if (m_fromUnicode[src[i]] != kUnmappable) continue;
+        ++count;
+        const bool pair = src[i] >= 0xD800 && src[i] < 0xDC00 && i + 1 < srcLength &&
+                          src[i + 1] >= 0xDC00 && src[i + 1] < 0xE000;
+        if (pair) ++i;
+    }
+    return count;
+}
+
 namespace {
 
 // A lead byte and whatever follows it are stepped over together, the way the text model

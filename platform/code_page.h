@@ -45,6 +45,10 @@ public:
     int FromUtf16(const char16_t* src, int srcLength, char* dst, int dstCapacity,
                   bool* usedDefault = nullptr) const;
 
+    // How many characters of the UTF-16 text this page cannot represent (each would become
+    // DefaultChar()); a surrogate pair counts as one character.
+    int64_t CountUnmappable(const char16_t* src, int64_t srcLength) const;
+
     // The byte written for unmappable characters ('?').
     char DefaultChar() const { return '?'; }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime_class.h"
@@ -11,6 +12,8 @@ namespace platform {
 
 class CArchive;
 class CDocument;
+class PrintDevice;
+struct PrintInfo;
 
 // A view is a window showing a document.
 class CView : public CWnd {
@@ -20,6 +23,22 @@ public:
     CDocument* GetDocument() const { return m_pDocument; }
     // The frame's initial update: the document is ready to be shown.
     virtual void OnInitialUpdate() {}
+
+    // ---- Printing (print.cpp) ----------------------------------------------------------------
+    // The framework calls these in this order: prepare, begin, for each page prepare-DC then
+    // print, end. OnPreparePrinting returns false to cancel the job.
+    virtual bool OnPreparePrinting(PrintInfo& info) { return DoPreparePrinting(info); }
+    virtual void OnBeginPrinting(PrintDevice& device, PrintInfo& info) {}
+    virtual void OnPrepareDC(PrintDevice& device, PrintInfo& info) {}
+    virtual void OnPrint(PrintDevice& device, PrintInfo& info) {}
+    virtual void OnEndPrinting(PrintDevice& device, PrintInfo& info) {}
+    // The print dialog unless the job is a preview or direct; false when cancelled or when
+    // the host offers no printing.
+    bool DoPreparePrinting(PrintInfo& info);
+    // The print and preview commands. OnFilePrint returns false only when the job failed
+    // (a cancelled dialog is not a failure); OnFilePrintPreview false when no preview opened.
+    bool OnFilePrint(bool direct = false);
+    bool OnFilePrintPreview();
 
 protected:
     friend class CDocument;
@@ -69,6 +88,8 @@ protected:
     // Called with the failure of an open or save; records the message.
     virtual void ReportSaveLoadException(const std::string& path, const std::exception* error,
                                          bool saving);
+    // For refusals a derived document decides before any file is touched.
+    void SetLastError(std::string message) { m_lastError = std::move(message); }
 
 private:
     std::string m_title;

@@ -82,25 +82,56 @@ void CFile::Close() {
     m_fd = -1;
 }
 
+namespace {
+
+// The file a path finally names once every symbolic link on the way is followed (the last
+// component may not exist yet). Saving replaces that file, so a link stays a link.
+std::string ResolveLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) return path;
+        target.resize(static_cast<size_t>(n));
+        if (!target.empty() && target[0] != '/') {
+            const size_t slash = path.rfind('/');
+            if (slash != std::string::npos) target = path.substr(0, slash + 1) + target;
+        }
+        path = std::move(target);
+    }
+    return path;  // a loop of links: the open of the temporary file beside it reports it
+}
+
+// The replaced file's permission bits, and its owner and group where the process may set them.
+void CopyOwnershipAndMode(int fd, const std::string& targetPath) {
+    struct stat st {};
+    if (::stat(targetPath.c_str(), &st) != 0) return;
+    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+        [[maybe_unused]] const int ignored = ::fchown(fd, st.st_uid, st.st_gid);
+    }
+    ::fchmod(fd, st.st_mode & 07777);
+}
+
+}  // namespace
+
 CAtomicFile::~CAtomicFile() {
     Discard();
 }
 
 bool CAtomicFile::Open(const std::string& targetPath, int mode) {
     Discard();
-    m_targetPath = targetPath;
+    m_targetPath = ResolveLinks(targetPath);
     m_committed = false;
     // The temporary name carries a random part so two saves never collide.
     std::random_device entropy;
     char suffix[32];
     for (int attempt = 0; attempt < 16; ++attempt) {
         std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(entropy()));
-        std::string temp = targetPath + suffix;
+        std::string temp = m_targetPath + suffix;
         int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            // Keep the permissions of the file being replaced.
-            struct stat st {};
-            if (::stat(targetPath.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+            CopyOwnershipAndMode(fd, m_targetPath);
             m_fd = fd;
             m_path = temp;
             m_lastError = 0;

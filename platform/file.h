@@ -41,6 +41,10 @@ protected:
 // A file written beside its target under a temporary name and renamed over the target by
 // Commit(), so the target is either the old file or the complete new one. Without a
 // successful Commit the temporary file is removed and the target is left untouched.
+// A target reached through symbolic links is the file at the end of the links: the links stay
+// links and that file gets the text, with its permission bits (and owner and group where the
+// process may set them). A file with several hard links is replaced under the saved name only:
+// the other names keep the old text, which is what atomic replacement can offer.
 class CAtomicFile : public CFile {
 public:
     ~CAtomicFile() override;

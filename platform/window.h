@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/clipboard.h"
+#include "platform/drag_drop.h"
 #include "platform/geometry.h"
 #include "platform/keys.h"
 #include "platform/runtime_class.h"
@@ -65,6 +67,19 @@ public:
 
     // A surface for measuring text outside painting (the screen's metrics).
     virtual std::unique_ptr<DrawSurface> MeasuringSurface() = 0;
+
+    // The busy cursor over the whole application while a long command runs; calls nest and
+    // every Begin is matched by one End. A window without a pointer ignores them.
+    virtual void BeginWaitCursor() {}
+    virtual void EndWaitCursor() {}
+
+    // ---- Clipboard and drag-and-drop ----
+    // The process's clipboard; null when the window system offers none.
+    virtual Clipboard* GetClipboard() { return nullptr; }
+    // Runs a drag of text from this window with copy and move allowed, and returns when it
+    // ends (drop notifications for this process's windows arrive meanwhile). `render` is
+    // called at most once, when the data is first needed. kDropNone: cancelled or refused.
+    virtual DropEffect DoDragDrop(const DragRenderer& render) { return kDropNone; }
 };
 
 // A window's handlers with the classic message-handler names. A toolkit host translates its
@@ -102,6 +117,33 @@ public:
     // Returns true when the handler chose a cursor.
     virtual bool OnSetCursor(int hitArea) { return false; }
     virtual void OnTimer(int id) {}
+
+    // ---- Context menu and non-client painting --------------------------------------------
+    // The window system's default for a released right button asks for a context menu at
+    // the point (client coordinates), as the default window procedure does.
+    virtual void OnRButtonUp(unsigned keyFlags, Point point) { OnContextMenu(point); }
+    virtual void OnContextMenu(Point point) {}
+    // The frame around the client area, in the coordinates of the whole window.
+    struct NonClientArea {
+        Rect window;        // (0, 0, window width, window height)
+        Point clientOrigin; // where the client area's top-left lies in the window
+        bool verticalScrollBar = false;  // the window has the vertical-scroll-bar style
+    };
+    // Paints the non-client area on a surface covering the whole window; the window system
+    // paints the frame and the scroll bars around it.
+    virtual void OnNcPaint(DrawSurface& windowSurface, const NonClientArea& area) {}
+
+    // ---- Drop target ----
+    // keyFlags: MK_ flags of the keys held. Each returns the effect the drop would have.
+    virtual DropEffect OnDragEnter(const DropData& data, unsigned keyFlags, Point point) {
+        return kDropNone;
+    }
+    virtual DropEffect OnDragOver(const DropData& data, unsigned keyFlags, Point point) {
+        return kDropNone;
+    }
+    virtual void OnDragLeave() {}
+    // effect: the one the last OnDragOver answered. Returns whether the drop was taken.
+    virtual bool OnDrop(const DropData& data, DropEffect effect, Point point) { return false; }
 
 protected:
     WindowServices* m_pWindow = nullptr;

@@ -20,7 +20,10 @@ std::string DocViewNasmEditor::GetText() {
 
 void DocViewNasmEditor::GoToPosition(int line, int column) {
     if (m_view == nullptr) return;
-    m_view->GoToLogical(TextPos{column, line});  // clamps and snaps
+    // Clamped and snapped like any host position; MoveCaret repaints the old and new rows so
+    // the caret-row highlight follows.
+    const TextPos row = m_doc.NormalizeLogical(TextPos{column, line});
+    m_view->MoveCaret(row.offset, row.line);
 }
 
 std::string DocViewNasmEditor::DocumentPath() {

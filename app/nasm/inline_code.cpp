@@ -37,10 +37,23 @@ bool IsFullWidthBlankAt(std::string_view line, size_t i, const platform::CodePag
            static_cast<uint8_t>(line[i + 1]) == 0xA1 && page.IsLeadByte(0xA1);
 }
 
+// The end of [start, end) without its trailing blanks, stepping by whole characters.
+size_t EndWithoutTrailingBlanks(std::string_view line, size_t start, size_t end,
+                                const platform::CodePage& page) {
+    size_t kept = start;
+    for (size_t i = start; i < end;) {
+        const bool lead = page.IsLeadByte(static_cast<uint8_t>(line[i])) && i + 1 < end;
+        const bool blank = line[i] == ' ' || (lead && IsFullWidthBlankAt(line, i, page));
+        i += lead ? 2 : 1;
+        if (!blank) kept = i;
+    }
+    return kept;
+}
+
 }  // namespace
 
 std::string InlineStatement(std::string_view binary) {
-    static const std::string head = Utf8ToCodePage("置入代码 ({");
+    const std::string head = Utf8ToCodePage("置入代码 ({");
     const auto& decimals = DecimalBytes();
     std::string text;
     text.reserve(head.size() + binary.size() * 4 + 4);
@@ -66,14 +79,22 @@ std::string_view TrimCommentLine(std::string_view line) {
             break;
         }
     }
-    // Trailing blanks: walk forward by characters, remembering where the last non-blank ended.
-    size_t end = start;
-    for (size_t i = start; i < line.size();) {
-        const bool lead = page.IsLeadByte(static_cast<uint8_t>(line[i])) && i + 1 < line.size();
-        const size_t size = lead ? 2 : 1;
-        const bool blank = line[i] == ' ' || (lead && IsFullWidthBlankAt(line, i, page));
-        i += size;
-        if (!blank) end = i;
+    // Trailing blanks, from the end while that is unambiguous: a 0x20 byte is never a trail
+    // byte, so it ends a whole character unless the byte before could be a lead byte. Any
+    // doubt (that, or an A1 A1 pair) is settled by one walk from the start.
+    size_t end = line.size();
+    while (end > start) {
+        const bool blank = line[end - 1] == ' ';
+        const bool afterLeadValue =
+            end - 1 > start && page.IsLeadByte(static_cast<uint8_t>(line[end - 2]));
+        if (blank && !afterLeadValue) {
+            --end;
+            continue;
+        }
+        if (blank || (end - start >= 2 && IsFullWidthBlankAt(line, end - 2, page))) {
+            end = EndWithoutTrailingBlanks(line, start, end, page);
+        }
+        break;
     }
     return line.substr(start, end - start);
 }
@@ -82,8 +103,8 @@ std::string CommentLines(std::string_view source) {
     std::string comments;
     size_t start = 0;
     while (start < source.size()) {
-        size_t end = source.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = source.size();
+        size_t end = start;
+        while (end < source.size() && source[end] != '\n' && source[end] != '\r') ++end;
         const std::string_view line = TrimCommentLine(source.substr(start, end - start));
         if (!line.empty()) {
             comments += '\'';

@@ -4,13 +4,12 @@
 #include <QPointer>
 
 #include "app/nasm/build_messages.h"
+#include "app/nasm/output_window.h"
 
 class QProgressDialog;
 class QWidget;
 
 namespace nasm {
-
-class OutputWindow;
 
 class QtBuildMessages final : public BuildMessages {
 public:

@@ -39,6 +39,12 @@ void CKivCodeEditorWnd::PostNcDestroy() {
     if (hadView) ReportUnitDestroyed(windowId, unitId);
 }
 
+bool CKivCodeEditorWnd::OnPreviewPrint() {
+    if (!m_bInPreview) return false;
+    m_bPrintRequested = true;
+    return true;
+}
+
 void CKivCodeEditorWnd::ReplaceDocument(CKivCodeEditorDoc* loaded) {
     CKivCodeEditorDoc* old = m_pDoc;
     loaded->noticeObserver = old->noticeObserver;

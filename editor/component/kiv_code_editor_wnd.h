@@ -7,12 +7,8 @@
 
 #include "editor/component/design_record.h"
 #include "editor/document/pfx_edit_doc.h"
-#include "editor/view/pfx_edit_view.h"
+#include "editor/view/kiv_code_editor_view.h"
 #include "platform/frame_wnd.h"
-
-// The view class units show. TODO(print): the host-embedded view class replaces this alias
-// when it lands.
-using CKivCodeEditorView = CPfxEditView;
 
 // The unit's document: the engine's document whose notices can be watched by a test host.
 class CKivCodeEditorDoc : public CPfxEditDoc {
@@ -40,6 +36,9 @@ public:
     CPfxEditDoc* Doc() const { return m_pDoc; }
     // Null in design mode.
     CKivCodeEditorView* View() const { return m_pView; }
+    // The preview's print button while the preview runs: remember the request (the print
+    // follows once the preview has closed) and let the preview close. Returns true.
+    bool OnPreviewPrint();
     // Swaps in a document that finished loading; the old one is deleted.
     void ReplaceDocument(CKivCodeEditorDoc* loaded);
 

@@ -45,6 +45,7 @@ HostValue LoadFromFileMethod(CKivCodeEditorWnd& unit, const MethodArgs& args);
 HostValue SaveToFileMethod(CKivCodeEditorWnd& unit, const MethodArgs& args);
 HostValue GetTextMethod(CKivCodeEditorWnd& unit, const MethodArgs& args);
 HostValue SetTextMethod(CKivCodeEditorWnd& unit, const MethodArgs& args);
+HostValue PrintPreviewMethod(CKivCodeEditorWnd& unit, const MethodArgs& args);
 HostValue SetLanguageMethod(CKivCodeEditorWnd& unit, const MethodArgs& args);
 HostValue ConstructLanguageRecord(KivCodeEditTypeInfo& record, const MethodArgs& args);
 HostValue DestroyLanguageRecord(KivCodeEditTypeInfo& record, const MethodArgs& args);

@@ -40,7 +40,7 @@ HostValue GetCaretPosition(CKivCodeEditorWnd& u, const MethodArgs& a) {
 }
 
 HostValue GoToPosition(CKivCodeEditorWnd& u, const MethodArgs& a) {
-    u.m_pView->GoToLogical(TextPos{a.Int(1), a.Int(0)});
+    u.m_pView->GoToPosition(a.Int(0), a.Int(1));
     return HostValue::Int(1);
 }
 
@@ -83,22 +83,104 @@ HostValue InsertTextAt(CKivCodeEditorWnd& u, const MethodArgs& a) {
                                                   static_cast<int>(text.size())));
 }
 
-// Methods whose engine operation has not landed yet answer with their failure value.
-// TODO(search, clip, print): wire these to the view operations when they land.
-HostValue AwaitingFalse(CKivCodeEditorWnd&, const MethodArgs&) {
-    return HostValue::Bool(false);
+HostValue ChangeCase(CKivCodeEditorWnd& u, const MethodArgs& a) {
+    return HostValue::Bool(u.m_pView->ChangeCase(a.Bool(0)));
 }
-HostValue AwaitingZero(CKivCodeEditorWnd&, const MethodArgs&) {
-    return HostValue::Int(0);
+
+HostValue NextBookmark(CKivCodeEditorWnd& u, const MethodArgs& a) {
+    return HostValue::Int(u.m_pView->NextBookmark(a.Int(0), a.Bool(1)));
 }
-HostValue AwaitingNoLine(CKivCodeEditorWnd&, const MethodArgs&) {
-    return HostValue::Int(-1);
+
+HostValue PreviousBookmark(CKivCodeEditorWnd& u, const MethodArgs& a) {
+    return HostValue::Int(u.m_pView->PreviousBookmark(a.Int(0), a.Bool(1)));
 }
-HostValue AwaitingNothing(CKivCodeEditorWnd&, const MethodArgs&) {
+
+// An omitted mode toggles.
+HostValue SetBookmark(CKivCodeEditorWnd& u, const MethodArgs& a) {
+    const int mode = a[0].IsNone() ? 3 : a.Int(0);
+    u.m_pView->SetBookmark(mode, a.Int(1), a.Bool(2));
     return Nothing();
 }
-HostValue AwaitingEmptyText(CKivCodeEditorWnd&, const MethodArgs&) {
-    return HostValue::Text("");
+
+HostValue ClearBookmarks(CKivCodeEditorWnd& u, const MethodArgs&) {
+    u.m_pView->ClearBookmarks();
+    return Nothing();
+}
+
+HostValue GoToMatchingWord(CKivCodeEditorWnd& u, const MethodArgs&) {
+    return HostValue::Int(u.m_pView->GoToMatchingWord() ? 1 : 0);
+}
+
+HostValue GetSelectedText(CKivCodeEditorWnd& u, const MethodArgs&) {
+    return HostValue::Text(u.m_pView->SelectionTransferText().bytes);
+}
+
+// The match goes back through the four references; the selection stays as it is.
+HostValue FindText(CKivCodeEditorWnd& u, const MethodArgs& a) {
+    TextPos start{a.Int(1), a.Int(0)};
+    TextPos end{a.Int(3), a.Int(2)};
+    const std::string pattern = a.Text(4);
+    if (!u.m_pView->FindText(start, end, pattern.c_str(), a.Bool(5), a.Bool(6), a.Bool(7),
+                             a.Bool(8), a.Bool(9))) {
+        return HostValue::Bool(false);
+    }
+    if (!a.Bool(8)) {
+        StorePosition(a, 0, start);
+        StorePosition(a, 2, end);
+    }
+    return HostValue::Bool(true);
+}
+
+// Positions are passed by value: nothing is written back.
+HostValue ReplaceText(CKivCodeEditorWnd& u, const MethodArgs& a) {
+    TextPos start{a.Int(1), a.Int(0)};
+    TextPos end{a.Int(3), a.Int(2)};
+    const std::string pattern = a.Text(4);
+    const std::string replacement = a.Text(5);
+    return HostValue::Int(u.m_pView->ReplaceText(start, end, pattern.c_str(), replacement.c_str(),
+                                                 a.Bool(6), a.Bool(7), a.Bool(8), a.Bool(9))
+                              ? 1
+                              : 0);
+}
+
+HostValue TabsToSpaces(CKivCodeEditorWnd& u, const MethodArgs&) {
+    return HostValue::Int(u.m_pView->TabsToSpaces() ? 1 : 0);
+}
+
+HostValue SpacesToTabs(CKivCodeEditorWnd& u, const MethodArgs& a) {
+    return HostValue::Int(u.m_pView->SpacesToTabs(a.Bool(0)) ? 1 : 0);
+}
+
+HostValue CapitaliseWords(CKivCodeEditorWnd& u, const MethodArgs&) {
+    return HostValue::Int(u.m_pView->CapitaliseWords() ? 1 : 0);
+}
+
+HostValue SwapCase(CKivCodeEditorWnd& u, const MethodArgs&) {
+    return HostValue::Int(u.m_pView->SwapCase() ? 1 : 0);
+}
+
+HostValue TrimTrailingBlanks(CKivCodeEditorWnd& u, const MethodArgs&) {
+    return HostValue::Int(u.m_pView->TrimTrailingBlanks() ? 1 : 0);
+}
+
+// Nothing without a selection; otherwise the copy step's result (the deletion follows it).
+HostValue Cut(CKivCodeEditorWnd& u, const MethodArgs& a) {
+    if (!u.m_pView->HasSelection()) return Nothing();
+    return HostValue::Int(u.m_pView->Cut(a.Bool(0)));
+}
+
+HostValue Copy(CKivCodeEditorWnd& u, const MethodArgs& a) {
+    return HostValue::Int(u.m_pView->Copy(a.Bool(0)));
+}
+
+// Modes outside 1 to 2 are the normal paste.
+HostValue Paste(CKivCodeEditorWnd& u, const MethodArgs& a) {
+    const int mode = a.Int(2) == 1 || a.Int(2) == 2 ? a.Int(2) : 0;
+    return HostValue::Int(u.m_pView->Paste(a.Int(0), a.Int(1), mode));
+}
+
+HostValue Print(CKivCodeEditorWnd& u, const MethodArgs&) {
+    return HostValue::Int(u.m_pView->PrintDocument());
 }
 
 const MethodParam kLine{"line", V::Int};
@@ -115,7 +197,7 @@ const std::vector<MethodEntry>& KivMethodTable() {
         {1, "DeleteRange", Owner::Unit,
          {{"startLine", V::Int}, {"startColumn", V::Int}, {"endLine", V::Int}, {"endColumn", V::Int}},
          V::Int, &OnUnit<DeleteRange>},
-        {2, "ChangeCase", Owner::Unit, {{"toLower", V::Bool}}, V::Bool, &OnUnit<AwaitingFalse>},
+        {2, "ChangeCase", Owner::Unit, {{"toLower", V::Bool}}, V::Bool, &OnUnit<ChangeCase>},
         {3, "LoadFromFile", Owner::Unit, {{"path", V::Text}}, V::Bool, &OnUnit<LoadFromFileMethod>},
         {4, "SaveToFile", Owner::Unit, {{"path", V::Text}}, V::Bool, &OnUnit<SaveToFileMethod>},
         {5, "SetLanguage", Owner::Unit, {{"language", V::Record}}, V::None,
@@ -124,26 +206,26 @@ const std::vector<MethodEntry>& KivMethodTable() {
          {{"visualColumn", V::Bool}, {"line", V::IntRef}, {"column", V::IntRef}}, V::None,
          &OnUnit<GetCaretPosition>},
         {7, "NextBookmark", Owner::Unit, {kLine, {"wrap", V::Bool}}, V::Int,
-         &OnUnit<AwaitingNoLine>},
+         &OnUnit<NextBookmark>},
         {8, "GoToPosition", Owner::Unit, {kLine, kColumn}, V::Int, &OnUnit<GoToPosition>},
         {9, "SetBookmark", Owner::Unit, {{"mode", V::Int, true}, kLine, {"redraw", V::Bool}},
-         V::None, &OnUnit<AwaitingNothing>},
-        {10, "Print", Owner::Unit, {}, V::Int, &OnUnit<AwaitingZero>},
-        {11, "GetSelectedText", Owner::Unit, {}, V::Text, &OnUnit<AwaitingEmptyText>},
+         V::None, &OnUnit<SetBookmark>},
+        {10, "Print", Owner::Unit, {}, V::Int, &OnUnit<Print>},
+        {11, "GetSelectedText", Owner::Unit, {}, V::Text, &OnUnit<GetSelectedText>},
         {12, "GetLineLength", Owner::Unit, {kLine}, V::Int, &OnUnit<GetLineLength>},
         {13, "FindText", Owner::Unit,
          {{"startLine", V::IntRef}, {"startColumn", V::IntRef}, {"endLine", V::IntRef},
           {"endColumn", V::IntRef}, {"pattern", V::Text}, {"matchCase", V::Bool},
           {"wholeWord", V::Bool}, {"forward", V::Bool}, {"markAll", V::Bool},
           {"wrapAround", V::Bool}},
-         V::Bool, &OnUnit<AwaitingFalse>},
+         V::Bool, &OnUnit<FindText>},
         {14, "SelectRange", Owner::Unit,
          {{"startLine", V::Int}, {"startColumn", V::Int}, {"endLine", V::Int}, {"endColumn", V::Int}},
          V::Int, &OnUnit<SelectRange>},
         {15, "GetText", Owner::Unit, {}, V::Text, &OnUnit<GetTextMethod>},
-        {16, "TabsToSpaces", Owner::Unit, {}, V::Int, &OnUnit<AwaitingZero>},
+        {16, "TabsToSpaces", Owner::Unit, {}, V::Int, &OnUnit<TabsToSpaces>},
         {17, "SetText", Owner::Unit, {{"text", V::Text}}, V::None, &OnUnit<SetTextMethod>},
-        {18, "CapitaliseWords", Owner::Unit, {}, V::Int, &OnUnit<AwaitingZero>},
+        {18, "CapitaliseWords", Owner::Unit, {}, V::Int, &OnUnit<CapitaliseWords>},
         {19, "SetKeywordCaseSensitive", Owner::Record, {{"flag", V::Bool}}, V::None,
          &OnRecord<SetKeywordCaseSensitiveMethod>},
         {20, "SetDelimiters", Owner::Record, {{"characters", V::Text}}, V::None,
@@ -157,29 +239,28 @@ const std::vector<MethodEntry>& KivMethodTable() {
          &OnRecord<AddKeywordClassMethod>},
         {24, "AddKeyword", Owner::Record, {{"classIndex", V::Int}, {"word", V::Text}}, V::None,
          &OnRecord<AddKeywordMethod>},
-        {25, "PrintPreview", Owner::Unit, {}, V::Int, &OnUnit<AwaitingZero>},
-        {26, "Cut", Owner::Unit, {{"append", V::Bool}}, V::Int, &OnUnit<AwaitingNothing>},
-        {27, "Paste", Owner::Unit, {kLine, kColumn, {"mode", V::Int}}, V::Int,
-         &OnUnit<AwaitingZero>},
-        {28, "Copy", Owner::Unit, {{"append", V::Bool}}, V::Int, &OnUnit<AwaitingZero>},
+        {25, "PrintPreview", Owner::Unit, {}, V::Int, &OnUnit<PrintPreviewMethod>},
+        {26, "Cut", Owner::Unit, {{"append", V::Bool}}, V::Int, &OnUnit<Cut>},
+        {27, "Paste", Owner::Unit, {kLine, kColumn, {"mode", V::Int}}, V::Int, &OnUnit<Paste>},
+        {28, "Copy", Owner::Unit, {{"append", V::Bool}}, V::Int, &OnUnit<Copy>},
         {29, "Undo", Owner::Unit, {}, V::Int, &OnUnit<Undo>},
         {30, "Redo", Owner::Unit, {}, V::Int, &OnUnit<Redo>},
-        {31, "SwapCase", Owner::Unit, {}, V::Int, &OnUnit<AwaitingZero>},
+        {31, "SwapCase", Owner::Unit, {}, V::Int, &OnUnit<SwapCase>},
         {32, "PreviousBookmark", Owner::Unit, {kLine, {"wrap", V::Bool}}, V::Int,
-         &OnUnit<AwaitingNoLine>},
-        {33, "GoToMatchingWord", Owner::Unit, {}, V::Int, &OnUnit<AwaitingZero>},
+         &OnUnit<PreviousBookmark>},
+        {33, "GoToMatchingWord", Owner::Unit, {}, V::Int, &OnUnit<GoToMatchingWord>},
         {34, "GetLineCount", Owner::Unit, {}, V::Int, &OnUnit<GetLineCount>},
         {35, "ReplaceText", Owner::Unit,
          {{"startLine", V::Int}, {"startColumn", V::Int}, {"endLine", V::Int},
           {"endColumn", V::Int}, {"pattern", V::Text}, {"replacement", V::Text},
           {"matchCase", V::Bool}, {"wholeWord", V::Bool}, {"replaceOne", V::Bool},
           {"inSelection", V::Bool}},
-         V::Int, &OnUnit<AwaitingZero>},
+         V::Int, &OnUnit<ReplaceText>},
         {36, "GetTextLength", Owner::Unit, {}, V::Int, &OnUnit<GetTextLength>},
         {37, "SpacesToTabs", Owner::Unit, {{"leadingOnly", V::Bool}}, V::Int,
-         &OnUnit<AwaitingZero>},
-        {38, "ClearBookmarks", Owner::Unit, {}, V::None, &OnUnit<AwaitingNothing>},
-        {39, "TrimTrailingBlanks", Owner::Unit, {}, V::Int, &OnUnit<AwaitingZero>},
+         &OnUnit<SpacesToTabs>},
+        {38, "ClearBookmarks", Owner::Unit, {}, V::None, &OnUnit<ClearBookmarks>},
+        {39, "TrimTrailingBlanks", Owner::Unit, {}, V::Int, &OnUnit<TrimTrailingBlanks>},
         {40, "InsertTextAt", Owner::Unit, {kLine, kColumn, {"text", V::Text}}, V::Int,
          &OnUnit<InsertTextAt>},
         {41, "KivCodeEditTypeInfo", Owner::Record, {}, V::None, &OnRecord<ConstructLanguageRecord>},

@@ -247,11 +247,16 @@ void ComponentTestHost::RightDown(int unit, int x, int y) {
 }
 
 void ComponentTestHost::RightUp(int unit, int x, int y) {
-    // TODO(clip, print): deliver the button release and the context-menu request once the
-    // window handlers for them exist.
-    (void)unit;
-    (void)x;
-    (void)y;
+    View(unit).OnRButtonUp(0, platform::Point{x, y});
+}
+
+void ComponentTestHost::MouseMove(int unit, int x, int y) {
+    const bool leftDown = Window(unit)->IsKeyDown(0x01);
+    View(unit).OnMouseMove(leftDown ? kLeftButtonFlag : 0u, platform::Point{x, y});
+}
+
+platform::HeadlessClipboard& ComponentTestHost::Clipboard() {
+    return m_windows->Clipboard();
 }
 
 void ComponentTestHost::FocusIn(int unit) {

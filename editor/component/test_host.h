@@ -11,6 +11,7 @@
 #include "editor/component/kiv_code_editor.h"
 
 namespace platform {
+class HeadlessClipboard;
 class HeadlessUnitWindows;
 class HeadlessWindow;
 }  // namespace platform
@@ -63,6 +64,7 @@ public:
     void TypeBytes(int unit, const std::string& bytes);
     void CommitIme(int unit, const std::string& bytes);
     void LeftDown(int unit, int x, int y);
+    void MouseMove(int unit, int x, int y);
     void LeftUp(int unit, int x, int y);
     void RightDown(int unit, int x, int y);
     /// The context-menu request follows the release, as the window system sends it.
@@ -74,6 +76,8 @@ public:
     CPfxEditView& View(int unit);
     CKivCodeEditorWnd* Unit(int unit) const;
     platform::HeadlessWindow* Window(int unit) const;
+    /// The clipboard the units share; a test can also fill it as another program would.
+    platform::HeadlessClipboard& Clipboard();
 
 private:
     struct UnitSlot {

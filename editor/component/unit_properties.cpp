@@ -57,11 +57,6 @@ bool ReadOnlyDoc(const CKivCodeEditorWnd& u) {
     return u.m_pDoc->ReadOnly != 0;
 }
 
-bool ClipboardOffersText(const CKivCodeEditorWnd&) {
-    // TODO(clip): ask the clipboard interface once it exists; until then nothing is offered.
-    return false;
-}
-
 struct LiveProperty {
     int index;
     HostValue (*read)(const CKivCodeEditorWnd& unit);
@@ -91,13 +86,12 @@ const std::array<LiveProperty, 12> kLiveProperties = {{
      nullptr},
     {23,
      [](const CKivCodeEditorWnd& u) {
-         return HostValue::Bool(!ReadOnlyDoc(u) && ClipboardOffersText(u));
+         return HostValue::Bool(u.m_pView->CanPaste());
      },
      nullptr},
     {24,
      [](const CKivCodeEditorWnd& u) {
-         return HostValue::Bool(!ReadOnlyDoc(u) && ClipboardOffersText(u) &&
-                                u.m_pDoc->wrapMode == 0);
+         return HostValue::Bool(u.m_pView->CanPasteColumn());
      },
      nullptr},
     {25, [](const CKivCodeEditorWnd& u) { return HostValue::Bool(u.m_pDoc->wrapMode == 0); },
@@ -107,10 +101,9 @@ const std::array<LiveProperty, 12> kLiveProperties = {{
          return HostValue::Bool(u.m_pView->m_nSelMode == 2 && u.m_pView->HasSelection() &&
                                 u.m_pDoc->textLength > 0);
      },
+     // True arms column mode for the next mouse drag, as Alt does; false does nothing.
      [](CKivCodeEditorWnd& u, const HostValue& v) {
-         // TODO(clip): arm the view's column mode for the next mouse drag once it exists.
-         (void)u;
-         (void)v;
+         if (v.AsBool()) u.m_pView->m_bColumnDragging = 1;
      }},
 }};
 

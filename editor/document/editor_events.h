@@ -10,6 +10,9 @@ enum EditorEventNumber : int {
     kEventBackspacePressed = 2,
     kEventDeletePressed = 3,
     kEventEnterPressed = 4,
+    kEventFocusGained = 5,
+    kEventFocusLost = 6,
+    kEventContextMenu = 7,
     kEventCaretMoved = 8,
 };
 

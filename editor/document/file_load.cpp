@@ -1,4 +1,5 @@
 // Loading: encoding detection, decoding to the ANSI code page, and splitting into rows.
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cstring>
@@ -47,6 +48,10 @@ bool SniffUtf8(const char* data, int64_t size) {
     int64_t end = hit;
     while (end < size && p[end] != '\r' && p[end] != '\n') ++end;
     return IsValidUtf8(data + start, end - start);
+}
+
+bool StartsWithUtf8Signature(const char* data, int64_t size) {
+    return size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0;
 }
 
 int DetectEncoding(const char* data, int64_t size) {
@@ -103,8 +108,13 @@ void CPfxEditDoc::LoadFromFile(platform::CFile& file) {
         throw platform::CMemoryException();
     }
     FileMapping source;
-    if (source.MapFile(&file, size) == 0) return;
+    replacedCharacters = 0;
+    if (source.MapFile(&file, size) == 0) {
+        utf8Signature = 0;  // an empty file has no signature to give back
+        return;
+    }
     encoding = DetectEncoding(source.Data(), size);
+    utf8Signature = encoding != kEncodingUtf8 || StartsWithUtf8Signature(source.Data(), size);
     switch (encoding) {
         case kEncodingUtf8:
             LoadUtf8(source);
@@ -160,10 +170,17 @@ void CPfxEditDoc::LoadUtf16LE(FileMapping& source) {
     if (bytes == 0) return FailDecoding(0);
     FileMapping ansi;
     MapScratch(ansi, bytes);
-    const int converted = page.FromUtf16(units, static_cast<int>(count), ansi.Data(), bytes);
+    bool replaced = false;
+    const int converted =
+        page.FromUtf16(units, static_cast<int>(count), ansi.Data(), bytes, &replaced);
     if (converted == 0) return FailDecoding(0);
+    if (replaced) replacedCharacters = page.CountUnmappable(units, count);
     source.Close();
     LoadText(ansi.Data(), converted);
+    if (replacedCharacters > 0) {
+        ReportNotice(kNoticeCharactersReplaced,
+                     static_cast<int>(std::min<int64_t>(replacedCharacters, INT_MAX)));
+    }
 }
 
 // Decoding produced nothing: the open fails instead of showing an empty document that a

@@ -69,7 +69,7 @@ void CPfxEditDoc::SaveConverted(platform::CArchive& archive, const char* signatu
 }
 
 void CPfxEditDoc::SaveUtf8(platform::CArchive& archive) {
-    SaveConverted(archive, "\xEF\xBB\xBF", 3,
+    SaveConverted(archive, "\xEF\xBB\xBF", utf8Signature != 0 ? 3 : 0,
                   [](platform::CArchive& out, const char16_t* units, int count, char* encoded) {
                       char small[8];
                       // Line ends are encoded into a local buffer: the scratch block may not

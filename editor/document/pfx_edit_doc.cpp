@@ -2,6 +2,8 @@
 #include "editor/document/pfx_edit_doc.h"
 
 #include <algorithm>
+#include <climits>
+#include <filesystem>
 #include <cstring>
 
 #include "editor/document/pfx_edit_view_base.h"
@@ -63,7 +65,9 @@ bool CPfxEditDoc::OnOpenDocument(const std::string& path) {
 
 bool CPfxEditDoc::OnSaveDocument(const std::string& path) {
     const bool readyAgain = ReadOnly != 0 || path != GetPathName();
+    if (!MayOverwriteLoadedFile(path)) return false;
     if (!CDocument::OnSaveDocument(path)) return false;
+    replacedCharacters = 0;
     if (readyAgain) {
         SetPathName(path);
         // Rows stay laid out as they are, so the wrap setting that made them stays too.
@@ -74,6 +78,19 @@ bool CPfxEditDoc::OnSaveDocument(const std::string& path) {
         wrapColumn = keptColumn;
     }
     return true;
+}
+
+bool CPfxEditDoc::MayOverwriteLoadedFile(const std::string& path) {
+    if (replacedCharacters <= 0 || GetPathName().empty()) return true;
+    std::error_code ignored;
+    const bool sameFile =
+        path == GetPathName() || std::filesystem::equivalent(path, GetPathName(), ignored);
+    if (!sameFile) return true;
+    const int count = static_cast<int>(std::min<int64_t>(replacedCharacters, INT_MAX));
+    if (ReportNotice(kNoticeLossySave, count) != 0) return true;
+    SetLastError("Cannot save " + path + ": " + std::to_string(replacedCharacters) +
+                 " characters of the file are not in the code page and would be lost");
+    return false;
 }
 
 int CPfxEditDoc::OnNotice(int code, int value) {

@@ -199,6 +199,12 @@ public:
     int32_t lineEndWidth = 2;
     int32_t lineEndStyle = kLineEndCrLf;
     int32_t encoding = kEncodingAnsi;
+    // Whether a UTF-8 save starts with the signature EF BB BF: as the loaded UTF-8 file did;
+    // documents not loaded from UTF-8 write it.
+    int32_t utf8Signature = 1;
+    // Characters the last load had to replace by the default character (reset by every load
+    // and by a successful save, after which the file holds what the document holds).
+    int64_t replacedCharacters = 0;
     int32_t bookmarkCount = 0;
     int32_t lineCount = 1;
     int64_t textLength = 0;  // 64-bit: a file may exceed 2 GiB of text
@@ -233,6 +239,8 @@ public:
 
 private:
     void LoadFromFile(platform::CFile& file);
+    // Asks the hook before replacements made while loading overwrite their file; false: refused.
+    bool MayOverwriteLoadedFile(const std::string& path);
     void LoadUtf8(platform::FileMapping& source);
     void LoadUtf16BE(platform::FileMapping& source);
     void LoadUtf16LE(platform::FileMapping& source);

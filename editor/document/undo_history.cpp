@@ -127,8 +127,27 @@ void CPfxEditDoc::EndUndoGroup() {
     if (groupDepth > 0) --groupDepth;
 }
 
+// The first record that may stay when about half the history goes: the oldest group start at
+// or after the middle, or else the start of the last group. Groups are dropped whole, because
+// undoing part of one command (a replace-all of many lines) would leave text that no state
+// of the document ever had. 0 when one group holds everything: nothing can go.
+static int OldestKeptRecord(const UndoRecord* records, int count) {
+    int lastStart = 0;
+    for (int i = count / 2; i < count; ++i) {
+        if ((records[i].flags & kUndoGroupStart) != 0 || (records[i].flags & kUndoGroupMember) == 0)
+            return i;
+    }
+    for (int i = count / 2 - 1; i > 0; --i) {
+        if ((records[i].flags & kUndoGroupStart) != 0 || (records[i].flags & kUndoGroupMember) == 0) {
+            lastStart = i;
+            break;
+        }
+    }
+    return lastStart;
+}
+
 void CPfxEditDoc::DropOldestHalf() {
-    const int h = recordCount / 2;
+    const int h = OldestKeptRecord(records, recordCount);
     for (int i = 0; i < h; ++i) ReleaseRecordText(records[i]);
     records[h].flags |= kUndoGroupStart;
     std::memmove(records, records + h, static_cast<size_t>(recordCount - h) * sizeof(UndoRecord));
@@ -148,8 +167,12 @@ UndoRecord& CPfxEditDoc::NewRecord(uint16_t typeBit) {
     if (savedPosition > undoPosition) savedPosition = -1;
 
     if (spareRecords == 0) {
-        if (recordCount < recordLimit) {
-            const int grow = std::min(growStep, recordLimit - recordCount);
+        const bool dropping = recordCount >= recordLimit && OldestKeptRecord(records, recordCount) > 0;
+        if (!dropping) {
+            // Past the limit only while one group holds the whole history; then it grows by
+            // half so that a huge group costs few reallocations.
+            const int grow = recordCount < recordLimit ? std::min(growStep, recordLimit - recordCount)
+                                                       : std::max(growStep, recordCount / 2);
             auto* grown = static_cast<UndoRecord*>(std::realloc(
                 records, static_cast<size_t>(recordCount + grow) * sizeof(UndoRecord)));
             if (grown == nullptr) platform::ThrowMemoryException();

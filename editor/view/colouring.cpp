@@ -6,6 +6,7 @@
 #include "editor/document/text_scan.h"
 #include "editor/view/paint_state.h"
 #include "editor/view/pfx_edit_view.h"
+#include "editor/view/rule_position.h"
 #include "platform/code_page.h"
 
 namespace {
@@ -319,4 +320,30 @@ void CPfxEditView::DrawColouredRow(int row, platform::DrawSurface& surface,
                                    PaintState& state) const {
     RowRenderer renderer(surface, state, *m_pEditInfo);
     DrawColouredText(renderer, m_pDoc->rows[row]);
+}
+
+// ---- Positions inside comments and strings (the pair search skips them) ---------------------
+
+bool IsInsideRuleRun(const LineRecord& row, const EditInfo& info, int offset) {
+    const RowScanner scan(info, row);
+    const int carried = LexicalStateSlot(row.flags & kRowLexMask);
+    int at = 0;
+    if (carried >= 0) {
+        if (IsLineRule(carried)) return true;
+        const int end = scan.CloseEnd(carried, 0);
+        if (end < 0 || end > offset) return true;
+        at = end;
+    }
+    while (at <= offset && at < scan.Length()) {
+        const int slot = scan.OpenRuleAt(at);
+        if (slot < 0) {
+            at = scan.Next(at);
+            continue;
+        }
+        if (IsLineRule(slot)) return true;
+        const int end = scan.CloseEnd(slot, at + scan.OpenLength(slot));
+        if (end < 0 || end > offset) return true;
+        at = end;
+    }
+    return false;
 }

@@ -9,12 +9,16 @@
 #include "editor/document/pfx_edit_doc.h"
 #include "editor/document/pfx_edit_view_base.h"
 #include "editor/view/cell_walk.h"
+#include "editor/view/text_search.h"
 #include "editor/view/view_globals.h"
+#include "platform/clipboard.h"
+#include "platform/drag_drop.h"
 #include "platform/geometry.h"
 #include "platform/surface.h"
 
 class EditInfo;
 struct PaintState;
+struct PrintContext;
 
 class CPfxEditView : public CPfxEditViewBase {
     PFX_DECLARE_DYNCREATE(CPfxEditView)
@@ -178,13 +182,83 @@ public:
     bool CanUndo() const;
     bool CanRedo() const;
 
+    // ---- Printing and print preview (view_print.cpp) ---------------------------------------
+    bool OnPreparePrinting(platform::PrintInfo& info) override;
+    void OnBeginPrinting(platform::PrintDevice& device, platform::PrintInfo& info) override;
+    void OnPrepareDC(platform::PrintDevice& device, platform::PrintInfo& info) override;
+    void OnPrint(platform::PrintDevice& device, platform::PrintInfo& info) override;
+    void OnEndPrinting(platform::PrintDevice& device, platform::PrintInfo& info) override;
+    void OnDestroy() override;
+    // Deletes the print context if there is one.
+    virtual void ReleasePrintContext();
+    // Called once the job's scaling and page are known: true goes on printing, false cancels.
+    virtual bool PreparePrintContext(PrintContext& context);
+    // Prints through the print dialog; false without a visible top-level window or when the
+    // job failed.
+    int PrintDocument();
+    // Opens the print preview and returns once it was closed; false when none could open.
+    int StartPrintPreview();
+    const PrintContext* GetPrintContext() const { return m_pPrintContext.get(); }
+    // Job steps: the page's rectangles and rows per page; the print row table; the carried
+    // comment and string states of the print rows before `endRow`.
+    void LayOutPrintPage(PrintContext& context) const;
+    void PaginateForPrinting(PrintContext& context) const;
+    void BringPrintStatesUpTo(PrintContext& context, int endRow) const;
+
+    // ---- Selected text, clipboard, mouse and drag-and-drop (view_selected_text.cpp,
+    // view_clipboard.cpp, view_block_insert.cpp, view_mouse.cpp, view_drag_drop.cpp) -----------
+    // Bytes of the selection as text with `style` line ends, without terminator; 0 without one.
+    int SelectedTextLength(int style, bool recompute) const;
+    // Copies the selection into buffer (size counts the terminator, which is always written);
+    // never splits a double-byte character; zero bytes become spaces. Returns the bytes before
+    // the terminator.
+    int CopySelectedText(int style, char* buffer, int size) const;
+    // The selection as transfer text (CR LF line ends); empty without a selection.
+    platform::TransferText SelectionTransferText() const;
+    // Copy and Cut return 1 when the clipboard took the text. append: after its current text.
+    int Copy(bool append);
+    int Cut(bool append);
+    // mode 1: as a block, 2: appended to rows (both refused while wrapping), else a block only
+    // when the clipboard holds this process's own column copy. line, offset -1: at the caret.
+    int Paste(int line, int offset, int mode);
+    bool CanCopy() const { return HasSelection(); }
+    bool CanCut() const { return HasSelection() && m_pDoc->ReadOnly == 0; }
+    bool CanPaste() const;
+    bool CanPasteColumn() const;
+    // Insertion helpers; pos (rows) leaves as the position after the inserted text.
+    void InsertStream(TextPos& pos, const char* text, int length);
+    void InsertBlock(TextPos& pos, const char* text, int length);
+    void AppendToRows(TextPos& pos, const char* text, int length);
+    // Inserts dropped text at a row position; the text becomes the selection when this view
+    // started the drag. Returns 1.
+    int InsertDropped(const std::string& text, bool ownColumnBlock, int offset, int row);
+    // Deletes the dragged selection and moves pos (rows) to where the same text now is.
+    void AdjustDropForMove(TextPos& pos);
+
+    void OnLButtonDown(unsigned keyFlags, platform::Point point) override;
+    void OnLButtonUp(unsigned keyFlags, platform::Point point) override;
+    void OnLButtonDblClk(unsigned keyFlags, platform::Point point) override;
+    void OnRButtonDown(unsigned keyFlags, platform::Point point) override;
+    void OnMouseMove(unsigned keyFlags, platform::Point point) override;
+    void OnCaptureChanged() override;
+    bool OnSetCursor(int hitArea) override;
+    platform::DropEffect OnDragEnter(const platform::DropData& data, unsigned keyFlags,
+                                     platform::Point point) override;
+    platform::DropEffect OnDragOver(const platform::DropData& data, unsigned keyFlags,
+                                    platform::Point point) override;
+    void OnDragLeave() override;
+    bool OnDrop(const platform::DropData& data, platform::DropEffect effect,
+                platform::Point point) override;
+    // Right edge (text x) reached by the widest line the last InsertBlock inserted.
+    int32_t m_nBlockRightX = 0;
+
     // ---- Fields
     // ------------------------------------------------------------------------------------
     int32_t m_hostWindowId = 0;
     int32_t m_hostUnitId = 0;
     CPfxEditDoc* m_pDoc = nullptr;
     EditInfo* m_pEditInfo = nullptr;
-    void* m_pPrintContext = nullptr;
+    std::unique_ptr<PrintContext> m_pPrintContext;
     int32_t m_bOverwrite = 0;
     int32_t m_bMouseSelecting = 0;
     int32_t m_bColumnDragging = 0;
@@ -252,6 +326,68 @@ private:
     void MoveHome(bool ctrl);
     void MoveEnd(bool ctrl);
 
+    // Mouse and drag-and-drop helpers (view_mouse.cpp, view_drag_drop.cpp).
+    platform::Clipboard* SystemClipboard() const;
+    void SetCursorFor(platform::Point point);
+    void DragSelection();
+    void DragColumnCorner(platform::Point text);
+    void DragStreamTo(platform::Point text);
+    void DragWordsTo(platform::Point text);
+    TextPos HitTestText(platform::Point text, int* xOut = nullptr) const;
+    bool ReceiveDropText(const platform::DropData& data, std::string& bytes);
+
     mutable std::unique_ptr<platform::DrawSurface> m_measuring;
     mutable platform::LogFont m_measuringFont{};
+
+    // ---- Search, replace, go-to, bookmarks, matching words (view_search.cpp,
+    // view_replace.cpp, view_goto.cpp, view_bookmarks.cpp) and text transformations
+    // (view_transform.cpp). Positions are logical (line, byte column), clamped and moved
+    // off the middle of double-byte characters, never rejected.
+public:
+    // Finds the pattern from start (forward to the end of the text, or backward to its
+    // start; the caller's end is ignored). On a match start and end receive its range; with
+    // markAll every line holding a match is bookmarked instead and start and end are kept.
+    bool FindText(TextPos& start, TextPos& end, const char* pattern, bool matchCase,
+                  bool wholeWord, bool forward, bool markAll, bool wrapAround);
+    // replaceOne: replaces [start, end) by the replacement, start and end receive the
+    // inserted range. Otherwise replaces every match in the text or the stream selection.
+    bool ReplaceText(TextPos& start, TextPos& end, const char* pattern, const char* replacement,
+                     bool matchCase, bool wholeWord, bool replaceOne, bool inSelection);
+    void GoToPosition(int line, int column);
+    // mode 3 toggles, 0 clears, any other value sets; line -1 is the caret's line.
+    void SetBookmark(int mode, int line, bool repaint);
+    // Line of the next bookmark after `line` (-1: from the top), or -1.
+    int NextBookmark(int line, bool wrap);
+    // Line of the bookmark before `line` (the line count: from the bottom), or -1.
+    int PreviousBookmark(int line, bool wrap);
+    void ClearBookmarks();
+    // Moves the caret to the partner of the pair word at the caret (comments and strings
+    // skipped); false when there is none.
+    bool GoToMatchingWord();
+    // Case and blank commands: one undo group each, only changed characters rewritten.
+    // The case commands work on the selection, else the whole text.
+    bool ChangeCase(bool toLower);
+    bool SwapCase();
+    bool CapitaliseWords();
+    bool TabsToSpaces();
+    bool SpacesToTabs(bool leadingOnly);
+    bool TrimTrailingBlanks();
+
+private:
+    bool RunFind(SearchRequest& request);
+    bool MarkAll(const SearchRequest& request);
+    bool ReplaceAll(SearchRequest& request, TextRange range);
+    // A logical position from outside: line and column clamped, moved behind a double-byte
+    // character it falls into.
+    TextPos ClampLogical(TextPos logical) const;
+    int HeadRowOfLine(int line) const;
+    bool IsInsideRuleRun(TextPos logical);
+    bool FindPartner(const std::string& word, const std::string& partner, bool forward,
+                     TextPos wordStart, TextPos wordEnd, TextPos& found);
+    bool PairWordAt(TextPos logical, int maxLength, TextPos& start, TextPos& end);
+    // Transformation helpers (view_transform.cpp).
+    std::vector<TextRange> CaseCommandRanges() const;
+    bool RunCaseCommand(uint16_t undoKind, int caseMode);
+    bool RunBlankCommand(uint16_t undoKind, int blankMode);
+    void FinishTransformation(bool changed);
 };

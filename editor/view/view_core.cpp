@@ -3,6 +3,7 @@
 
 #include "editor/document/edit_info.h"
 #include "editor/view/pfx_edit_view.h"
+#include "editor/view/print_context.h"
 #include "platform/window.h"
 
 PFX_IMPLEMENT_DYNCREATE(CPfxEditView, CPfxEditViewBase)
@@ -14,7 +15,7 @@ CPfxEditView::CPfxEditView() {
 CPfxEditView::~CPfxEditView() = default;
 
 void CPfxEditView::ResetFields() {
-    m_pPrintContext = nullptr;
+    m_pPrintContext.reset();
     m_bOverwrite = m_bMouseSelecting = m_bColumnDragging = 0;
     m_bDragSource = m_bDroppedOnSelf = m_bRewrapPending = 0;
     m_nSelMode = m_nSelLength = 0;

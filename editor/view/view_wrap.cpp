@@ -4,6 +4,7 @@
 #include "editor/document/edit_info.h"
 #include "editor/view/cell_walk.h"
 #include "editor/view/pfx_edit_view.h"
+#include "editor/view/progress_notices.h"
 #include "platform/code_page.h"
 #include "platform/window.h"
 
@@ -193,26 +194,6 @@ void CPfxEditView::WrapLine(const LineRecord& head, std::vector<LineRecord>& out
     }
 }
 
-namespace {
-// Sends progress notices about a hundred times over a rebuild of `lines` logical lines.
-class Progress {
-public:
-    Progress(CPfxEditDoc& doc, int lines) : m_doc(doc), m_step(std::max(1, (lines + 99) / 100)) {}
-    void Before(int k) {
-        if (k % m_step == 0 && m_sent < 100) m_doc.ReportNotice(kNoticeProgress, ++m_sent);
-    }
-    ~Progress() {
-        if (m_sent < 100) m_doc.ReportNotice(kNoticeProgress, 100);
-    }
-    Progress(const Progress&) = delete;
-    Progress& operator=(const Progress&) = delete;
-
-private:
-    CPfxEditDoc& m_doc;
-    int m_step;
-    int m_sent = 0;
-};
-}  // namespace
 
 // Rebuilds the whole table wrapped in mode 1 (pixels) or 2 (columns) at `limit`.
 void CPfxEditView::WrapAll(int mode, int limit) {
@@ -221,7 +202,7 @@ void CPfxEditView::WrapAll(int mode, int limit) {
     std::vector<LineRecord> rows;
     rows.reserve(static_cast<size_t>(doc.rowCount));
     {
-        Progress progress(doc, doc.lineCount);
+        ProgressNotices progress(doc, doc.lineCount);
         int k = 0;
         for (int r = 0; r >= 0 && r < doc.rowCount; r = doc.NextHeadRow(r), ++k) {
             progress.Before(k);
@@ -253,7 +234,7 @@ void CPfxEditView::UnwrapAll() {
     CPfxEditDoc& doc = *m_pDoc;
     int out = 0;
     {
-        Progress progress(doc, doc.lineCount);
+        ProgressNotices progress(doc, doc.lineCount);
         int k = 0;
         for (int r = 0; r < doc.rowCount; ++r) {
             LineRecord& row = doc.rows[r];

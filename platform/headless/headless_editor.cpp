@@ -53,10 +53,15 @@ void HeadlessEditor::ClearRecords() {
 }
 
 std::unique_ptr<HeadlessEditor> HeadlessEditor::Create(int clientWidth, int clientHeight) {
+    return CreateWithView(std::make_unique<CPfxEditView>(), clientWidth, clientHeight);
+}
+
+std::unique_ptr<HeadlessEditor> HeadlessEditor::CreateWithView(std::unique_ptr<CPfxEditView> view,
+                                                               int clientWidth, int clientHeight) {
     std::unique_ptr<HeadlessEditor> editor(new HeadlessEditor);
     editor->m_doc = std::make_unique<RecordingDoc>();
     editor->m_doc->eventSink = editor->m_recorder.get();
-    editor->m_view = std::make_unique<CPfxEditView>();
+    editor->m_view = std::move(view);
     editor->m_window = std::make_unique<platform::HeadlessWindow>();
     editor->m_window->SetClientSize(clientWidth, clientHeight);
     editor->m_doc->OnNewDocument();
@@ -69,10 +74,12 @@ std::unique_ptr<HeadlessEditor> HeadlessEditor::Create(int clientWidth, int clie
     editor->m_view->OnSize(0, clientWidth, clientHeight);
     editor->m_window->SetFocus();
     editor->m_view->OnSetFocus();
+    editor->WireInput(*editor->m_view, *editor->m_window);
     return editor;
 }
 
 HeadlessEditor::~HeadlessEditor() {
+    if (m_doc && m_secondView) m_doc->RemoveView(m_secondView.get());
     if (m_doc && m_view) m_doc->RemoveView(m_view.get());
 }
 

@@ -29,6 +29,8 @@ WindowServices* HeadlessUnitWindows::CreateViewWindow(FrameHandle handle, CWnd* 
     const int width = frame.rect.Width();
     const int height = frame.rect.Height();
     auto window = std::make_unique<HeadlessWindow>(width, height);
+    window->SetClipboard(&m_clipboard);
+    window->SetCaptureChangedCallback([client] { client->OnCaptureChanged(); });
     client->AttachWindow(window.get());
     if (client->OnCreate() == -1) {
         client->AttachWindow(nullptr);

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless_clipboard.h"
 #include "platform/headless/headless_window.h"
 #include "platform/unit_windows.h"
 
 namespace platform {
 
-// Frames and views get HeadlessWindows of the frame's client size. Fonts: the headless
+// Frames and views get HeadlessWindows of the frame's client size, sharing one in-memory
+// clipboard; a drag started in a view ends at once without a drop. Fonts: the headless
 // surface draws every face with the same fixed metrics; the installed families are a fixed
 // list ("Monospace", "Headless Mono", "Headless Sans") so tests know which faces exist.
 class HeadlessUnitWindows : public UnitWindowSystem {
@@ -31,6 +33,8 @@ public:
     // The first view window of a frame; null when the frame has none.
     HeadlessWindow* ViewWindow(FrameHandle frame) const;
     bool IsVisible(FrameHandle frame) const;
+    // The clipboard every view window shares.
+    HeadlessClipboard& Clipboard() { return m_clipboard; }
     // Number of frame windows alive.
     int FrameCount() const { return static_cast<int>(m_frames.size()); }
 
@@ -42,6 +46,7 @@ private:
         std::vector<std::pair<CWnd*, std::unique_ptr<HeadlessWindow>>> views;
     };
     std::map<FrameHandle, std::unique_ptr<Frame>> m_frames;
+    HeadlessClipboard m_clipboard;
 };
 
 }  // namespace platform

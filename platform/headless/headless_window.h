@@ -66,6 +66,21 @@ public:
     void SetTimer(int id, int milliseconds) override { m_timers[id] = milliseconds; }
     void KillTimer(int id) override { m_timers.erase(id); }
     std::unique_ptr<DrawSurface> MeasuringSurface() override;
+    void BeginWaitCursor() override {
+        ++m_waitDepth;
+        ++m_waitCount;
+    }
+    void EndWaitCursor() override { --m_waitDepth; }
+
+    // ---- Clipboard and drag-and-drop: supplied by the test ----
+    Clipboard* GetClipboard() override { return m_clipboard; }
+    // Runs the drag handler; without one a drag ends at once with no effect.
+    DropEffect DoDragDrop(const DragRenderer& render) override {
+        return m_drag ? m_drag(render) : kDropNone;
+    }
+    void SetClipboard(Clipboard* clipboard) { m_clipboard = clipboard; }
+    using DragHandler = std::function<DropEffect(const DragRenderer&)>;
+    void SetDragHandler(DragHandler handler) { m_drag = std::move(handler); }
 
     // ---- What the system decides, set by tests ----
     void SetClientSize(int width, int height);
@@ -99,6 +114,9 @@ public:
     const std::map<int, int>& Timers() const { return m_timers; }
     // The surface of the last paint UpdateWindow made; null before the first.
     const HeadlessSurface* LastPaint() const { return m_lastPaint.get(); }
+    // Wait-cursor requests still open, and how many were ever begun.
+    int WaitCursorDepth() const { return m_waitDepth; }
+    int WaitCursorCount() const { return m_waitCount; }
 
 private:
     static int BarIndex(int bar) { return bar == SB_HORZ ? 0 : 1; }
@@ -121,6 +139,10 @@ private:
     PaintCallback m_paint;
     std::function<void()> m_captureChanged;
     std::unique_ptr<HeadlessSurface> m_lastPaint;
+    int m_waitDepth = 0;
+    int m_waitCount = 0;
+    Clipboard* m_clipboard = nullptr;
+    DragHandler m_drag;
 };
 
 }  // namespace platform

@@ -513,6 +513,14 @@ void QtEditorHost::SetCursor(CursorKind kind) {
     }
 }
 
+void QtEditorHost::BeginWaitCursor() {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void QtEditorHost::EndWaitCursor() {
+    QGuiApplication::restoreOverrideCursor();
+}
+
 int QtEditorHost::WheelScrollLines() const {
     return QApplication::wheelScrollLines();
 }

@@ -57,6 +57,8 @@ public:
     void SetTimer(int id, int milliseconds) override;
     void KillTimer(int id) override;
     std::unique_ptr<DrawSurface> MeasuringSurface() override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 

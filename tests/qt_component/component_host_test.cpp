@@ -2,7 +2,11 @@
 // set by record methods, typing through real key and input-method events, GetText read back.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QTemporaryDir>
 #include <QFontDatabase>
 #include <QInputMethodEvent>
 #include <QMainWindow>
@@ -15,6 +19,7 @@
 #include "app/component_host/qt_fonts.h"
 #include "platform/code_page.h"
 #include "platform/qt/qt_editor_host.h"
+#include "platform/qt/qt_printing.h"
 
 namespace {
 
@@ -111,6 +116,41 @@ TEST(QtComponentHost, FontsMapBothWaysAndFallBackToAFixedCjkFace) {
     host.WriteProperty(unit, 8, FontValue(bold));
     EXPECT_EQ(LogFontFromBytes(host.ReadProperty(unit, 8).AsFont().data()), bold);
     host.DestroyUnit(unit);
+}
+
+// The preview's own print button closes the preview; the unit prints once, afterwards.
+TEST(QtComponentHost, PrintButtonOfThePreviewPrintsOnceAfterItClosed) {
+    QtComponentHost& host = QtComponentHost::Instance();
+    platform::QtPrintService printing;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("out.pdf");
+    printing.SetPdfOutput(platform::QtPrintService::PdfOutput{pdf});
+    bool printedWhilePreviewOpen = false;
+    printing.SetPreviewShownHook([&](QPrintPreviewDialog& dialog) {
+        const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+        for (QAction* action : dialog.findChildren<QAction*>()) {
+            if (action->text() == printText) {
+                action->trigger();
+                break;
+            }
+        }
+        printedWhilePreviewOpen = QFileInfo::exists(pdf) && QFileInfo(pdf).size() > 0;
+        if (dialog.isVisible()) dialog.reject();  // the button did not close it: end the test
+    });
+
+    QWidget window;
+    window.resize(400, 300);
+    auto* layout = new QVBoxLayout(&window);
+    const auto created = host.CreateUnit(&window);
+    ASSERT_NE(created.unit, 0);
+    layout->addWidget(created.widget);
+    window.show();
+    host.CallMethod(created.unit, 17, {H::Text("mov eax, 1\r\nret")});
+    EXPECT_EQ(host.CallMethod(created.unit, 25, {}).AsInt(), 1);
+    EXPECT_FALSE(printedWhilePreviewOpen);
+    EXPECT_TRUE(QFileInfo::exists(pdf) && QFileInfo(pdf).size() > 0) << "printed after closing";
+    EXPECT_FALSE(printing.LastJob().preview);
+    host.DestroyUnit(created.unit);
 }
 
 }  // namespace

@@ -1,38 +1,112 @@
 // Developer program: opens a file in the editor view on Qt, to see and try the view by hand.
 #include <QApplication>
+#include <QFileDialog>
+#include <QPrintPreviewDialog>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QTimer>
 #include <cstdio>
 
+#include "app/nasm/doc_view_nasm_editor.h"
+#include "app/nasm/edit_info_language_record.h"
+#include "app/nasm/inline_code.h"
+#include "app/nasm/nasm_build.h"
+#include "app/nasm/qt_build_messages.h"
+#include "app/nasm/setup_nasm_language.h"
 #include "editor/document/edit_info.h"
 #include "editor/document/pfx_edit_doc.h"
+#include "editor/view/kiv_code_editor_view.h"
 #include "editor/view/pfx_edit_view.h"
+#include "platform/code_page.h"
 #include "platform/qt/qt_editor_host.h"
+#include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_system_colours.h"
-#include "tools/pellicor_view/sample_language.h"
+#include "tools/pellicor_view/search_keys.h"
 
-// Usage: pellicor-view [FILE] [--screenshot PNG]
+namespace {
+
+struct Options {
+    QString file;
+    QString screenshot;
+    QString findPattern;  // found once at start
+    QString printPdf;           // print to this PDF and quit
+    QString previewScreenshot;  // picture of the print preview, then quit
+    bool allowLossySave = false;
+};
+
+Options ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == "--screenshot" && i + 1 < argc) {
+            options.screenshot = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == "--find" && i + 1 < argc) {
+            options.findPattern = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == "--print-pdf" && i + 1 < argc) {
+            options.printPdf = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == "--preview-screenshot" && i + 1 < argc) {
+            options.previewScreenshot = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == "--allow-lossy-save") {
+            options.allowLossySave = true;
+        } else if (options.file.isEmpty()) {
+            options.file = arg;
+        }
+    }
+    return options;
+}
+
+// Warns when a load replaced characters the code page lacks, and refuses to write those
+// replacements over the original file unless the user started the program allowing it.
+class DeveloperDoc : public CPfxEditDoc {
+public:
+    bool allowLossySave = false;
+    int OnNotice(int code, int value) override {
+        if (code == kNoticeCharactersReplaced) {
+            std::fprintf(stderr,
+                         "warning: %d characters are not in code page %d and show as '?'; "
+                         "saving over the file would lose them\n",
+                         value, platform::AnsiCodePage().Number());
+        } else if (code == kNoticeLossySave) {
+            if (allowLossySave) return 1;
+            std::fprintf(stderr,
+                         "not saved: %d characters would be lost (start with --allow-lossy-save "
+                         "to save anyway)\n",
+                         value);
+        }
+        return 0;
+    }
+};
+
+}  // namespace
+
+// Usage: pellicor-view [FILE] [--screenshot PNG | --print-pdf PDF | --preview-screenshot PNG]
+//                      [--find PATTERN] [--allow-lossy-save]
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::LoadSystemColoursFromQt();
-    QString screenshot;
-    if (argc > 3 && QString(argv[2]) == "--screenshot")
-        screenshot = QString::fromLocal8Bit(argv[3]);
+    const Options options = ParseOptions(argc, argv);
+    const QString& screenshot = options.screenshot;
 
-    CPfxEditDoc doc;
-    const bool opened = argc > 1 && doc.OnOpenDocument(argv[1]);
-    if (argc > 1 && !opened) std::fprintf(stderr, "%s\n", doc.LastError().c_str());
+    DeveloperDoc doc;
+    doc.allowLossySave = options.allowLossySave;
+    const QByteArray file = options.file.toLocal8Bit();
+    const bool opened = !file.isEmpty() && doc.OnOpenDocument(file.toStdString());
+    QString title = file.isEmpty() ? QString("untitled") : options.file;
+    if (!file.isEmpty() && !opened) {
+        std::fprintf(stderr, "%s\n", doc.LastError().c_str());
+        title = "untitled (could not open " + options.file + ")";
+    }
+    // A failed open leaves no path behind, so Ctrl+S never writes to a file that was not read.
     if (!opened) doc.OnNewDocument();
 
     EditInfo language;
-    FillSampleNasmLanguage(language);
-    CPfxEditView view;
+    nasm::EditInfoLanguageRecord languageRecord(language);
+    nasm::SetupNasmLanguage(languageRecord);
+    CKivCodeEditorView view;  // the view the component hosts: it prints with margins
     doc.AddView(&view);
 
     platform::QtEditorHost host;
-    host.setWindowTitle(QString::fromLocal8Bit(argc > 1 ? argv[1] : "untitled") +
-                        " - pellicor-view");
+    host.setWindowTitle(title + " - pellicor-view");
     host.resize(900, 600);
     host.SetClient(&view);
     view.SetEditInfo(&language);
@@ -44,17 +118,74 @@ int main(int argc, char** argv) {
     QObject::connect(&undo, &QShortcut::activated, [&] { view.Undo(); });
     QShortcut redo(QKeySequence::Redo, &host);
     QObject::connect(&redo, &QShortcut::activated, [&] { view.Redo(); });
+    // Ctrl+Y redoes on every desktop; where the desktop's own redo key already is Ctrl+Y, a
+    // second shortcut would make the key ambiguous.
+    QShortcut redoY(&host);
+    if (!QKeySequence::keyBindings(QKeySequence::Redo).contains(QKeySequence(Qt::CTRL | Qt::Key_Y))) {
+        redoY.setKey(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    }
+    QObject::connect(&redoY, &QShortcut::activated, [&] { view.Redo(); });
     QShortcut save(QKeySequence::Save, &host);
     QObject::connect(&save, &QShortcut::activated, [&] {
         if (!doc.GetPathName().empty() && !doc.OnSaveDocument(doc.GetPathName())) {
             std::fprintf(stderr, "%s\n", doc.LastError().c_str());
         }
     });
-    QShortcut wrap(QKeySequence(Qt::Key_F2), &host);
+    QShortcut wrap(QKeySequence(Qt::Key_F9), &host);
     QObject::connect(&wrap, &QShortcut::activated,
                      [&] { view.SetWrapMode(doc.wrapMode == 0 ? 1 : 0, 0); });
-    QShortcut ruler(QKeySequence(Qt::Key_F3), &host);
+    QShortcut ruler(QKeySequence(Qt::Key_F10), &host);
     QObject::connect(&ruler, &QShortcut::activated, [&] { view.SetShowRuler(doc.ShowRuler == 0); });
+
+    // Search, bookmarks, pairs and transformations.
+    InstallSearchKeys(host, view, options.findPattern);
+
+    // Printing: Ctrl+P prints through the print dialog, Ctrl+Shift+P opens the preview;
+    // --print-pdf and --preview-screenshot do the same without dialogs, for scripts.
+    platform::QtPrintService printing;
+    QShortcut print(QKeySequence::Print, &host);
+    QObject::connect(&print, &QShortcut::activated, [&] { view.PrintDocument(); });
+    QShortcut preview(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &host);
+    QObject::connect(&preview, &QShortcut::activated, [&] { view.StartPrintPreview(); });
+    if (!options.printPdf.isEmpty() || !options.previewScreenshot.isEmpty()) {
+        const bool toPdf = !options.printPdf.isEmpty();
+        const QString target = toPdf ? options.printPdf : options.previewScreenshot;
+        QTimer::singleShot(300, [&, target, toPdf] {
+            if (toPdf) {
+                printing.SetPdfOutput(platform::QtPrintService::PdfOutput{target});
+                if (view.PrintDocument() == 0) std::fprintf(stderr, "printing failed\n");
+                std::printf("%u pages\n", printing.LastJob().toPage);
+            } else {
+                printing.SetPreviewShownHook([target](QPrintPreviewDialog& dialog) {
+                    QTimer::singleShot(1500, &dialog, [&dialog, target] {
+                        dialog.grab().save(target);
+                        dialog.close();
+                    });
+                });
+                view.StartPrintPreview();
+            }
+            app.quit();
+        });
+    }
+
+    // F5 compiles to inline code, F6 to a binary file, as the application's build commands do.
+    nasm::DocViewNasmEditor nasmEditor(doc, &view);
+    nasm::QtBuildMessages buildMessages(&host);
+    nasm::NasmBuilder builder(nasmEditor, buildMessages, nasm::NasmBuildOptions::ForThisProgram());
+    QShortcut compileInline(QKeySequence(Qt::Key_F5), &host);
+    QObject::connect(&compileInline, &QShortcut::activated,
+                     [&] { nasm::CompileToInlineCode(builder, buildMessages); });
+    QShortcut compileFile(QKeySequence(Qt::Key_F6), &host);
+    QObject::connect(&compileFile, &QShortcut::activated, [&] {
+        const QString path = QFileDialog::getSaveFileName(
+            &host, QStringLiteral("请选择或输入要编译到二进制文件"), QStringLiteral("*.bin"),
+            QStringLiteral("二进制数据文件(*.bin);;所有文件(*.*)"));
+        if (path.isEmpty()) return;
+        std::string output = path.toLocal8Bit().toStdString();
+        if (builder.BuildWithNasm(output, nasm::BuildMode::File)) {
+            buildMessages.ShowInformation("编译到文件" + output + "成功！");
+        }
+    });
 
     host.show();
     host.setFocus();

@@ -1,0 +1,111 @@
+// Clipboard, selected text, mouse, focus and context-menu events, printing and the preview.
+#include "platform/headless/headless_clipboard.h"
+#include "platform/headless/headless_printer.h"
+#include "tests/component/component_fixture.h"
+
+namespace {
+
+using H = HostValue;
+
+TEST_F(ComponentTest, CopyCutPasteAndSelectedText) {
+    SetText("mov eax\nret");
+    EXPECT_EQ(Call(mGetSelectedText).AsText(), "");
+    EXPECT_TRUE(Call(mCut, {H::Bool(false)}).IsNone()) << "nothing without a selection";
+    Call(mSelectRange, {H::Int(0), H::Int(4), H::Int(1), H::Int(3)});
+    EXPECT_EQ(Call(mGetSelectedText).AsText(), "eax\r\nret") << "CR LF whatever the document uses";
+    EXPECT_EQ(Call(mCopy, {H::Bool(false)}).AsInt(), 1);
+    EXPECT_EQ(host->Clipboard().Bytes(), "eax\r\nret");
+    Call(mSelectRange, {H::Int(0), H::Int(0), H::Int(0), H::Int(3)});
+    EXPECT_EQ(Call(mCopy, {H::Bool(true)}).AsInt(), 1);
+    EXPECT_EQ(host->Clipboard().Bytes(), "eax\r\nretmov") << "appended";
+    EXPECT_EQ(Call(mCut, {H::Bool(false)}).AsInt(), 1);
+    EXPECT_EQ(Text(), " eax\nret");
+    EXPECT_EQ(host->Clipboard().Bytes(), "mov");
+    // Paste at a position; both -1: at the caret; modes outside 1-2 are the normal paste.
+    EXPECT_EQ(Call(mPaste, {H::Int(1), H::Int(3), H::Int(0)}).AsInt(), 1);
+    EXPECT_EQ(Text(), " eax\nretmov");
+    Call(mGoToPosition, {H::Int(0), H::Int(0)});
+    EXPECT_EQ(Call(mPaste, {H::Int(-1), H::Int(-1), H::Int(7)}).AsInt(), 1);
+    EXPECT_EQ(Text(), "mov eax\nretmov");
+    host->Clipboard().Empty();
+    EXPECT_EQ(Call(mPaste, {H::Int(-1), H::Int(-1), H::Int(0)}).AsInt(), 0);
+    EXPECT_EQ(Text(), "mov eax\nretmov");
+}
+
+TEST_F(ComponentTest, PastePropertiesFollowTheClipboardAndWrapping) {
+    SetText("abc");
+    EXPECT_FALSE(Prop(kCanPaste));
+    host->Clipboard().SetTextAsOtherProgram("x");
+    EXPECT_TRUE(Prop(kCanPaste));
+    EXPECT_TRUE(Prop(kCanPasteColumn));
+    host->View(unit).SetWrapMode(2, 2);
+    EXPECT_TRUE(Prop(kCanPaste));
+    EXPECT_FALSE(Prop(kCanPasteColumn)) << "never while wrapping";
+    EXPECT_EQ(Call(mPaste, {H::Int(0), H::Int(0), H::Int(1)}).AsInt(), 0) << "block paste refused";
+    host->WriteProperty(unit, kReadOnly, H::Bool(true));
+    EXPECT_FALSE(Prop(kCanPaste));
+}
+
+TEST_F(ComponentTest, ColumnSelectionPropertyArmsTheNextDrag) {
+    SetText("abcd\r\nefgh\r\nijkl");
+    EXPECT_FALSE(Prop(kColumnSelection));
+    host->WriteProperty(unit, kColumnSelection, H::Bool(true));
+    // Headless metrics: 8 px per byte, 16 px rows; drag from column 1 of row 0 to column 3 of
+    // row 2, inside the text area.
+    const platform::Rect text = host->View(unit).m_rcText;
+    host->LeftDown(unit, text.left + 8 + 2, text.top + 2);
+    host->MouseMove(unit, text.left + 24 + 2, text.top + 32 + 2);
+    host->LeftUp(unit, text.left + 24 + 2, text.top + 32 + 2);
+    EXPECT_TRUE(Prop(kColumnSelection));
+    EXPECT_EQ(Call(mGetSelectedText).AsText(), "bc\r\nfg\r\njk\r\n") << "a block: every row ends";
+    // False does nothing: the column selection stays.
+    host->WriteProperty(unit, kColumnSelection, H::Bool(false));
+    EXPECT_TRUE(Prop(kColumnSelection));
+}
+
+TEST_F(ComponentTest, FocusAndContextMenuEvents) {
+    host->ClearEvents();
+    host->FocusIn(unit);
+    host->FocusOut(unit);
+    host->RightDown(unit, 50, 20);
+    std::vector<int> numbers;
+    for (const auto& e : host->Events()) {
+        if (e.number != 8) numbers.push_back(e.number);
+    }
+    EXPECT_EQ(numbers, (std::vector<int>{5, 6})) << "no context menu before the release";
+    host->RightUp(unit, 50, 20);
+    ASSERT_FALSE(host->Events().empty());
+    EXPECT_EQ(host->Events().back().number, 7);
+    EXPECT_EQ(host->Events().back().unit, unit);
+}
+
+TEST_F(ComponentTest, PrintAndPreviewWithThePrintButton) {
+    platform::HeadlessPrintService printing;
+    SetText("mov eax, 1\r\nret");
+    EXPECT_EQ(Call(mPrint).AsInt(), 1);
+    ASSERT_EQ(printing.jobs.size(), 1u);
+    EXPECT_FALSE(printing.jobs[0].info.preview);
+    EXPECT_EQ(printing.dialogsShown, 1);
+
+    EXPECT_EQ(Call(mPrintPreview).AsInt(), 1);
+    ASSERT_EQ(printing.jobs.size(), 2u);
+    EXPECT_TRUE(printing.jobs[1].info.preview);
+    EXPECT_FALSE(host->Unit(unit)->m_bInPreview);
+
+    // The preview's print button closes the preview; the print follows once, afterwards.
+    printing.pressPrintInPreview = true;
+    EXPECT_EQ(Call(mPrintPreview).AsInt(), 1);
+    ASSERT_EQ(printing.jobs.size(), 4u);
+    EXPECT_TRUE(printing.jobs[2].info.preview);
+    EXPECT_FALSE(printing.jobs[3].info.preview);
+    EXPECT_EQ(printing.dialogsShown, 2);
+    EXPECT_FALSE(host->Unit(unit)->m_bPrintRequested);
+
+    // Without a visible top-level window neither prints.
+    printing.topLevelVisible = false;
+    EXPECT_EQ(Call(mPrint).AsInt(), 0);
+    EXPECT_EQ(Call(mPrintPreview).AsInt(), 0);
+    EXPECT_EQ(printing.jobs.size(), 4u);
+}
+
+}  // namespace
