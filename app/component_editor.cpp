@@ -31,21 +31,6 @@ HostValue Text(const std::string& text) {
     return HostValue::Text(text);
 }
 
-// The document's count of characters its last load replaced, and clearing it once the user
-// agreed to lose them (documents without the count lose nothing they could tell).
-template <typename Doc>
-int64_t ReplacedCharacters(const Doc& doc) {
-    if constexpr (requires { doc.replacedCharacters; }) {
-        return doc.replacedCharacters;
-    } else {
-        return 0;
-    }
-}
-
-template <typename Doc>
-void ForgetReplacedCharacters(Doc& doc) {
-    if constexpr (requires { doc.replacedCharacters = 0; }) doc.replacedCharacters = 0;
-}
 
 // The application's units by number, for the host's one event handler.
 std::map<int, ComponentEditor*>& Editors() {
@@ -75,15 +60,6 @@ DesignRecord ToDesignRecord(const EditorDesign& design) {
 constexpr int32_t kQtHostWindowId = 1;
 
 }  // namespace
-
-template <typename Doc>
-constexpr bool CountsReplacedCharacters() {
-    return requires(const Doc& doc) { doc.replacedCharacters; };
-}
-
-bool EditorCountsLostCharacters() {
-    return CountsReplacedCharacters<CPfxEditDoc>();
-}
 
 std::unique_ptr<EditorProxy> CreateEditorUnit(QWidget* parent, const EditorDesign& design) {
     return std::make_unique<ComponentEditor>(parent, design);
@@ -192,7 +168,7 @@ bool ComponentEditor::LoadFromFile(const std::string& path) {
 bool ComponentEditor::SaveToFile(const std::string& path, bool allowLossy) {
     // The user agreed to write the replaced characters over their file: the document need
     // not refuse that save any more.
-    if (allowLossy && Frame() != nullptr) ForgetReplacedCharacters(*Frame()->Doc());
+    if (allowLossy && Frame() != nullptr) Frame()->Doc()->replacedCharacters = 0;
     return Call(kSaveToFile, {Text(path)}).AsBool();
 }
 
@@ -336,7 +312,7 @@ int ComponentEditor::InsertTextAt(int line, int column, const std::string& text)
 int ComponentEditor::LostCharacterCount() {
     CKivCodeEditorWnd* unit = Frame();
     if (unit == nullptr) return 0;
-    return static_cast<int>(ReplacedCharacters(*unit->Doc()));
+    return static_cast<int>(unit->Doc()->replacedCharacters);
 }
 
 }  // namespace app

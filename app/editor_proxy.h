@@ -129,9 +129,6 @@ public:
     std::function<void()> onContextMenuRequested;
 };
 
-// Whether the editor's documents count the characters a load could not hold.
-bool EditorCountsLostCharacters();
-
 // Creates the application's editor unit as a child of `parent` through the component.
 std::unique_ptr<EditorProxy> CreateEditorUnit(QWidget* parent, const EditorDesign& design);
 

@@ -21,10 +21,6 @@
 
 namespace apptest {
 
-#define REQUIRE_COMPONENT(offer)                                                        \
-    do {                                                                                \
-        if (!(offer)) GTEST_SKIP() << "not offered by the component yet: " #offer;      \
-    } while (false)
 
 struct AppWindow : ::testing::Test {
     app::AppGlobals globals;
@@ -82,34 +78,6 @@ struct AppWindow : ::testing::Test {
     }
 
     QString Caption() const { return window->windowTitle(); }
-
-    // ---- what the component offers today ----
-    // Some of its methods answer with their failure value until the engine operation behind
-    // them lands (search, selected text, bookmarks, the lost-character count); a test that
-    // needs one is skipped, named, until then.
-    bool ComponentSearches() {
-        SetText("probe");
-        app::EditorRange range;
-        const bool found = Editor().FindText(range, "probe", false, false, true, false, true);
-        SetText("");
-        return found;
-    }
-    bool ComponentGivesSelectedText() {
-        SetText("probe");
-        Editor().SelectRange(0, 0, 0, 5);
-        const bool given = Editor().GetSelectedText() == "probe";
-        SetText("");
-        return given;
-    }
-    bool ComponentBookmarks() {
-        SetText("a\r\nb");
-        Editor().ToggleBookmark(1, false);
-        const bool marked = Editor().NextBookmark(-1, false) == 1;
-        Editor().ClearBookmarks();
-        SetText("");
-        return marked;
-    }
-    static bool DocumentCountsLostCharacters() { return app::EditorCountsLostCharacters(); }
 
     // Runs `command`, which opens a modal window of type T; `act` is called with that
     // window once it shows (the command may run event loops of its own before, as a build

@@ -11,7 +11,6 @@ using app::MessageAnswer;
 const std::string kLossySource = "mov eax, 1 ; \xED\x95\x9C\xEA\xB8\x80 \xE4\xB8\xAD\xE6\x96\x87\n";
 
 TEST_F(AppWindow, OpeningALossyFileWarnsWithTheCount) {
-    REQUIRE_COMPONENT(DocumentCountsLostCharacters());
     const QString path = WriteFile("korean.asm", kLossySource);
     ASSERT_TRUE(window->OpenPath(path));
     ASSERT_EQ(dialogs.Messages().size(), 1u);
@@ -21,7 +20,6 @@ TEST_F(AppWindow, OpeningALossyFileWarnsWithTheCount) {
 }
 
 TEST_F(AppWindow, SavingALossyDocumentOverItsFileAsksFirst) {
-    REQUIRE_COMPONENT(DocumentCountsLostCharacters());
     const QString path = WriteFile("korean.asm", kLossySource);
     ASSERT_TRUE(window->OpenPath(path));
     dialogs.ClearRecords();

@@ -324,7 +324,6 @@ TEST_F(AppWindow, DeleteLineRemovesTheCaretLine) {
 }
 
 TEST_F(AppWindow, SelectAllAndDeleteSelection) {
-    REQUIRE_COMPONENT(ComponentGivesSelectedText());
     SetText("mov eax, 1\r\nret");
     window->SelectAll();
     EXPECT_EQ(Editor().GetSelectedText(), "mov eax, 1\r\nret");
@@ -408,7 +407,6 @@ TEST_F(AppWindow, FontDialogIsSeededFromTheEditorAndWritesBack) {
 }
 
 TEST_F(AppWindow, BookmarksToggleAndJump) {
-    REQUIRE_COMPONENT(ComponentBookmarks());
     SetText("a\r\nb\r\nc\r\nd");
     Editor().GoToPosition(1, 0);
     window->ToggleBookmark();

@@ -29,7 +29,6 @@ struct Search : AppWindow {
 };
 
 TEST_F(Search, FindAllDirectionsFromTheMiddleSelectsTheFirstOccurrence) {
-    REQUIRE_COMPONENT(ComponentSearches());
     SetText("mov eax, 1\r\nmov ebx, 2\r\nmov ecx, 3");
     Editor().GoToPosition(1, 5);
     Find("mov", app::kFindAll);
@@ -40,7 +39,6 @@ TEST_F(Search, FindAllDirectionsFromTheMiddleSelectsTheFirstOccurrence) {
 }
 
 TEST_F(Search, FindDownAndUpFromTheCaret) {
-    REQUIRE_COMPONENT(ComponentSearches());
     SetText("mov eax, 1\r\nmov ebx, 2\r\nmov ecx, 3");
     Editor().GoToPosition(1, 1);
     Find("mov", app::kFindDown);
@@ -83,7 +81,6 @@ TEST_F(Search, RepeatCommandsBeforeAnySearchDoNothing) {
 }
 
 TEST_F(Search, FindNextAndPreviousRepeatTheLastSearchAndBeepAtTheEnd) {
-    REQUIRE_COMPONENT(ComponentSearches());
     SetText("ab ab ab");
     Find("ab", app::kFindAll);
     window->FindNext();
@@ -98,7 +95,6 @@ TEST_F(Search, FindNextAndPreviousRepeatTheLastSearchAndBeepAtTheEnd) {
 }
 
 TEST_F(Search, FindPreviousStepsOverASelectionThatDiffersOnlyInCase) {
-    REQUIRE_COMPONENT(ComponentSearches() && ComponentGivesSelectedText());
     SetText("abc ABC abc");
     globals.findOptions = {"abc", app::kFindDown, false, false};
     Editor().SelectRange(0, 4, 0, 7);  // "ABC", caret at its end
@@ -112,7 +108,6 @@ TEST_F(Search, FindPreviousStepsOverASelectionThatDiffersOnlyInCase) {
 }
 
 TEST_F(Search, BothWindowsAreSeededWithTheSelectionElseTheLastFoundText) {
-    REQUIRE_COMPONENT(ComponentSearches() && ComponentGivesSelectedText());
     SetText("mov eax, 1\r\npush ebx");
     globals.findOptions = {"push", app::kFindUp, true, true};
     struct Case {
@@ -148,7 +143,6 @@ TEST_F(Search, BothWindowsAreSeededWithTheSelectionElseTheLastFoundText) {
 }
 
 TEST_F(Search, ReplaceFindsThenReplacesTheMatch) {
-    REQUIRE_COMPONENT(ComponentSearches());
     SetText("mov eax, eax");
     window->OpenReplace();
     app::ReplaceDialog* replace = window->ReplaceWindow();
@@ -170,7 +164,6 @@ TEST_F(Search, ReplaceFindsThenReplacesTheMatch) {
 }
 
 TEST_F(Search, ReplaceAllWithAnEmptyReplacementDeletesEveryMatch) {
-    REQUIRE_COMPONENT(ComponentSearches());
     SetText("nop ; x\r\nnop\r\nret ; nop");
     globals.findOptions = {"old", app::kFindAll, true, false};
     window->OpenReplace();
@@ -209,7 +202,6 @@ TEST_F(Search, ReplaceAllOnAReadOnlyDocumentReportsNothingFound) {
 }
 
 TEST_F(Search, ChineseTextIsFoundByWholeCharacters) {
-    REQUIRE_COMPONENT(ComponentSearches());
     SetText(app::ToEditorText(QStringLiteral("; 注释 mov\r\n; 中文注释")));
     Find(QStringLiteral("注释"), app::kFindAll);
     EXPECT_EQ(Selection(), (EditorRange{{0, 2}, {0, 6}}));
