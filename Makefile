@@ -19,10 +19,10 @@ build: configure
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# Until the application exists, `make run` starts the developer program on an empty document.
+# `make run` starts the program; `make run FILE=x.asm` opens a file in it.
 run: build
-	@if [ -x $(BUILD)/app/pellicor ]; then $(BUILD)/app/pellicor; \
-	else $(BUILD)/tools/pellicor_view/pellicor-view; fi
+	@if [ -x $(BUILD)/app/pellicor ]; then $(BUILD)/app/pellicor $(FILE); \
+	else $(BUILD)/tools/pellicor_view/pellicor-view $(FILE); fi
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done

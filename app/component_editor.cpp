@@ -1,0 +1,318 @@
+// EditorProxy over the component: properties by index, methods by number, events by number.
+#include "app/component_editor.h"
+
+#include <QAbstractScrollArea>
+#include <array>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <stdexcept>
+
+#include "app/component_host/qt_component_host.h"
+#include "app/language_record.h"
+#include "editor/component/design_record.h"
+
+namespace app {
+namespace {
+
+component_host::QtComponentHost& Host() {
+    return component_host::QtComponentHost::Instance();
+}
+
+HostValue Int(int32_t value) {
+    return HostValue::Int(value);
+}
+
+HostValue Bool(bool value) {
+    return HostValue::Bool(value);
+}
+
+HostValue Text(const std::string& text) {
+    return HostValue::Text(text);
+}
+
+
+// The application's units by number, for the host's one event handler.
+std::map<int, ComponentEditor*>& Editors() {
+    static std::map<int, ComponentEditor*> editors;
+    return editors;
+}
+
+std::optional<bool> RouteEvent(int unit, int number, const std::vector<HostValue>&) {
+    const auto found = Editors().find(unit);
+    if (found != Editors().end()) found->second->OnEvent(number);
+    return std::nullopt;  // no handler returns a value: typed characters always go in
+}
+
+DesignRecord ToDesignRecord(const EditorDesign& design) {
+    DesignRecord record;
+    record.font = design.font;
+    record.showLineNumbers = design.showLineNumbers ? 1 : 0;
+    record.showRuler = design.showRuler ? 1 : 0;
+    record.showLineBreaks = design.showLineBreaks ? 1 : 0;
+    record.showWhitespace = design.showWhitespace ? 1 : 0;
+    record.readOnly = design.readOnly ? 1 : 0;
+    record.overwriteMode = design.overwriteMode ? 1 : 0;
+    return record;
+}
+
+// The Qt host keeps every unit in its one host window.
+constexpr int32_t kQtHostWindowId = 1;
+
+}  // namespace
+
+std::unique_ptr<EditorProxy> CreateEditorUnit(QWidget* parent, const EditorDesign& design) {
+    return std::make_unique<ComponentEditor>(parent, design);
+}
+
+ComponentEditor::ComponentEditor(QWidget* parent, const EditorDesign& design) {
+    component_host::QtComponentHost& host = Host();
+    host.SetEventHandler(&RouteEvent);
+    const auto created = host.CreateUnit(parent, ToDesignRecord(design).Serialize());
+    if (created.unit == 0) throw std::runtime_error("the editor unit could not be created");
+    m_unit = created.unit;
+    m_widget = created.widget;
+    Editors()[m_unit] = this;
+}
+
+ComponentEditor::~ComponentEditor() {
+    Editors().erase(m_unit);
+    if (m_widget) Host().DestroyUnit(m_unit);
+}
+
+QWidget* ComponentEditor::Widget() {
+    return m_widget;
+}
+
+// The unit's window is a frame; the keyboard goes to the view inside it.
+void ComponentEditor::SetFocus() {
+    if (!m_widget) return;
+    QWidget* view = m_widget->findChild<QAbstractScrollArea*>();
+    (view != nullptr ? view : m_widget.data())->setFocus();
+}
+
+CKivCodeEditorWnd* ComponentEditor::Frame() const {
+    return FindUnit(kQtHostWindowId, m_unit);
+}
+
+HostValue ComponentEditor::Read(int index) const {
+    return Host().ReadProperty(m_unit, index);
+}
+
+void ComponentEditor::Write(int index, const HostValue& value) {
+    Host().WriteProperty(m_unit, index, value);
+}
+
+HostValue ComponentEditor::Call(int number, std::vector<HostValue> args) {
+    return Host().CallMethod(m_unit, number, std::move(args));
+}
+
+void ComponentEditor::OnEvent(int number) {
+    if (number == kEventCaretMoved && onCaretMoved) onCaretMoved();
+    if (number == kEventContextMenuRequested && onContextMenuRequested) onContextMenuRequested();
+}
+
+// ---- properties ----
+
+bool ComponentEditor::Flag(EditorFlag flag) const {
+    return Read(static_cast<int>(flag)).AsBool();
+}
+
+void ComponentEditor::SetFlag(EditorFlag flag, bool value) {
+    Write(static_cast<int>(flag), Bool(value));
+}
+
+platform::LogFont ComponentEditor::Font() const {
+    const HostValue::FontBytes bytes = Read(kPropertyFont).AsFont();
+    return LogFontFromBytes(bytes.data());
+}
+
+void ComponentEditor::SetFont(const platform::LogFont& font) {
+    const std::vector<uint8_t> bytes = LogFontBytes(font);
+    HostValue::FontBytes record{};
+    std::memcpy(record.data(), bytes.data(), std::min(bytes.size(), record.size()));
+    Write(kPropertyFont, HostValue::Font(record));
+}
+
+std::string ComponentEditor::Title() const {
+    return Read(kPropertyTitle).AsText();
+}
+
+void ComponentEditor::SetTitle(const std::string& title) {
+    Write(kPropertyTitle, Text(title));
+}
+
+// ---- methods ----
+
+bool ComponentEditor::GetSelection(EditorRange& range) {
+    return Call(kGetSelection, {HostValue::IntRef(&range.start.line),
+                                HostValue::IntRef(&range.start.column),
+                                HostValue::IntRef(&range.end.line),
+                                HostValue::IntRef(&range.end.column)})
+        .AsBool();
+}
+
+int ComponentEditor::DeleteRange(int startLine, int startColumn, int endLine, int endColumn) {
+    return Call(kDeleteRange, {Int(startLine), Int(startColumn), Int(endLine), Int(endColumn)})
+        .AsInt();
+}
+
+bool ComponentEditor::ChangeCase(bool toLower) {
+    return Call(kChangeCase, {Bool(toLower)}).AsBool();
+}
+
+bool ComponentEditor::LoadFromFile(const std::string& path) {
+    return Call(kLoadFromFile, {Text(path)}).AsBool();
+}
+
+bool ComponentEditor::SaveToFile(const std::string& path, bool allowLossy) {
+    // The user agreed to write the replaced characters over their file: the document need
+    // not refuse that save any more.
+    if (allowLossy && Frame() != nullptr) Frame()->Doc()->replacedCharacters = 0;
+    return Call(kSaveToFile, {Text(path)}).AsBool();
+}
+
+void ComponentEditor::SetLanguage(const LanguageRecord& language) {
+    Call(kSetLanguage, {language.AsArgument()});
+}
+
+EditorPos ComponentEditor::GetCaretPosition(bool visualColumn) {
+    EditorPos pos;
+    Call(kGetCaretPosition,
+         {Bool(visualColumn), HostValue::IntRef(&pos.line), HostValue::IntRef(&pos.column)});
+    return pos;
+}
+
+int ComponentEditor::NextBookmark(int line, bool wrap) {
+    return Call(kNextBookmark, {Int(line), Bool(wrap)}).AsInt();
+}
+
+int ComponentEditor::GoToPosition(int line, int column) {
+    return Call(kGoToPosition, {Int(line), Int(column)}).AsInt();
+}
+
+void ComponentEditor::ToggleBookmark(int line, bool redraw) {
+    Call(kSetBookmark, {HostValue::None(), Int(line), Bool(redraw)});
+}
+
+int ComponentEditor::Print() {
+    return Call(kPrint, {}).AsInt();
+}
+
+std::string ComponentEditor::GetSelectedText() {
+    return Call(kGetSelectedText, {}).AsText();
+}
+
+int ComponentEditor::GetLineLength(int line) {
+    return Call(kGetLineLength, {Int(line)}).AsInt();
+}
+
+bool ComponentEditor::FindText(EditorRange& range, const std::string& pattern, bool matchCase,
+                               bool wholeWord, bool forward, bool markAll, bool wrapAround) {
+    return Call(kFindText,
+                {HostValue::IntRef(&range.start.line), HostValue::IntRef(&range.start.column),
+                 HostValue::IntRef(&range.end.line), HostValue::IntRef(&range.end.column),
+                 Text(pattern), Bool(matchCase), Bool(wholeWord), Bool(forward), Bool(markAll),
+                 Bool(wrapAround)})
+        .AsBool();
+}
+
+int ComponentEditor::SelectRange(int startLine, int startColumn, int endLine, int endColumn) {
+    return Call(kSelectRange, {Int(startLine), Int(startColumn), Int(endLine), Int(endColumn)})
+        .AsInt();
+}
+
+std::string ComponentEditor::GetText() {
+    return Call(kGetText, {}).AsText();
+}
+
+int ComponentEditor::TabsToSpaces() {
+    return Call(kTabsToSpaces, {}).AsInt();
+}
+
+void ComponentEditor::SetText(const std::string& text) {
+    Call(kSetText, {Text(text)});
+}
+
+int ComponentEditor::CapitaliseWords() {
+    return Call(kCapitaliseWords, {}).AsInt();
+}
+
+int ComponentEditor::PrintPreview() {
+    return Call(kPrintPreview, {}).AsInt();
+}
+
+void ComponentEditor::Cut(bool append) {
+    Call(kCut, {Bool(append)});
+}
+
+int ComponentEditor::Paste(int line, int column, int mode) {
+    return Call(kPaste, {Int(line), Int(column), Int(mode)}).AsInt();
+}
+
+void ComponentEditor::Copy(bool append) {
+    Call(kCopy, {Bool(append)});
+}
+
+int ComponentEditor::Undo() {
+    return Call(kUndo, {}).AsInt();
+}
+
+int ComponentEditor::Redo() {
+    return Call(kRedo, {}).AsInt();
+}
+
+int ComponentEditor::SwapCase() {
+    return Call(kSwapCase, {}).AsInt();
+}
+
+int ComponentEditor::PreviousBookmark(int line, bool wrap) {
+    return Call(kPreviousBookmark, {Int(line), Bool(wrap)}).AsInt();
+}
+
+int ComponentEditor::GoToMatchingWord() {
+    return Call(kGoToMatchingWord, {}).AsInt();
+}
+
+int ComponentEditor::GetLineCount() {
+    return Call(kGetLineCount, {}).AsInt();
+}
+
+int ComponentEditor::ReplaceText(const EditorRange& range, const std::string& pattern,
+                                 const std::string& replacement, bool matchCase, bool wholeWord,
+                                 bool replaceOne, bool inSelection) {
+    return Call(kReplaceText, {Int(range.start.line), Int(range.start.column), Int(range.end.line),
+                               Int(range.end.column), Text(pattern), Text(replacement),
+                               Bool(matchCase), Bool(wholeWord), Bool(replaceOne),
+                               Bool(inSelection)})
+        .AsInt();
+}
+
+int ComponentEditor::GetTextLength() {
+    return Call(kGetTextLength, {}).AsInt();
+}
+
+int ComponentEditor::SpacesToTabs(bool leadingOnly) {
+    return Call(kSpacesToTabs, {Bool(leadingOnly)}).AsInt();
+}
+
+void ComponentEditor::ClearBookmarks() {
+    Call(kClearBookmarks, {});
+}
+
+int ComponentEditor::TrimTrailingBlanks() {
+    return Call(kTrimTrailingBlanks, {}).AsInt();
+}
+
+int ComponentEditor::InsertTextAt(int line, int column, const std::string& text) {
+    return Call(kInsertTextAt, {Int(line), Int(column), Text(text)}).AsInt();
+}
+
+// The component has no property for this yet: read the loaded document's count.
+int ComponentEditor::LostCharacterCount() {
+    CKivCodeEditorWnd* unit = Frame();
+    if (unit == nullptr) return 0;
+    return static_cast<int>(unit->Doc()->replacedCharacters);
+}
+
+}  // namespace app

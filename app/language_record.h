@@ -1,0 +1,38 @@
+// The application's language record: a KivCodeEditTypeInfo value held by the component host,
+// filled through the record's numbered methods, applied to the editor with SetLanguage.
+#pragma once
+
+#include <cstdint>
+
+#include "app/nasm/language_record.h"
+#include "editor/component/kiv_code_editor.h"
+
+namespace app {
+
+class LanguageRecord final : public nasm::LanguageRecord {
+public:
+    // Runs the record's constructor (method 41); needs a QApplication.
+    LanguageRecord();
+    // Runs its destructor (method 42); every unit it was applied to must be gone.
+    ~LanguageRecord() override;
+    LanguageRecord(const LanguageRecord&) = delete;
+    LanguageRecord& operator=(const LanguageRecord&) = delete;
+
+    // The record as a method argument (for SetLanguage).
+    HostValue AsArgument() const;
+
+    // ---- record methods 19 to 24 ----
+    void SetKeywordCaseSensitive(bool caseSensitive) override;
+    void SetDelimiters(const char* delimiters) override;
+    void SetRule(int slot, const char* openText, const char* closeText) override;
+    void SetClassColour(int index, uint32_t colour) override;
+    int AddKeywordClass(const char* name, uint32_t colour) override;
+    void AddKeyword(int classIndex, const char* word) override;
+
+private:
+    HostValue Call(int number, std::vector<HostValue> args);
+
+    int m_record = 0;  // the host's number for the record
+};
+
+}  // namespace app

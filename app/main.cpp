@@ -1,0 +1,56 @@
+// pellicor: the NASM editor that turns assembly into inline-code statements. With --inline or
+// --binary it converts from the command line instead of opening a window.
+#include <QApplication>
+#include <QTimer>
+
+#include "app/language_record.h"
+#include "app/main_window.h"
+#include "app/nasm/nasm_cli.h"
+#include "app/qt_user_dialogs.h"
+#include "platform/qt/qt_system_colours.h"
+
+// Usage: pellicor [FILE]                       opens FILE (optional) in the window
+//        pellicor --inline FILE.asm [--comments]
+//        pellicor --binary FILE.asm -o OUT.bin
+//        pellicor [FILE] --screenshot PNG      saves a picture of the window and quits
+int main(int argc, char** argv) {
+    if (nasm::IsNasmCommandLine(argc, argv)) return nasm::RunNasmCommandLine(argc, argv);
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pellicor"));
+    QApplication::setDesktopFileName(QStringLiteral("pellicor"));
+    platform::LoadSystemColoursFromQt();
+
+    QString file;
+    QString screenshot;
+    const QStringList arguments = QApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QStringLiteral("--screenshot") && i + 1 < arguments.size()) {
+            screenshot = arguments[++i];
+        } else if (file.isEmpty()) {
+            file = arguments[i];
+        }
+    }
+
+    // Start-up order: the language record and the find options, then the main window.
+    app::AppGlobals globals;
+    globals.language = std::make_unique<app::LanguageRecord>();
+    app::QtUserDialogs dialogs;
+    int result = 0;
+    {
+        app::MainWindow window(globals, dialogs);
+        window.show();
+        if (!file.isEmpty()) {
+            QTimer::singleShot(0, &window, [&window, file] { window.OpenPath(file); });
+        }
+        if (!screenshot.isEmpty()) {
+            QTimer::singleShot(1000, &window, [&window, screenshot] {
+                window.grab().save(screenshot);
+                QApplication::quit();
+            });
+        }
+        result = QApplication::exec();
+    }
+    globals.language.reset();  // after every unit that used it is gone
+    return result;
+}

@@ -1,0 +1,55 @@
+// The modeless Replace window: find next, replace the match, replace all.
+#pragma once
+
+#include <QDialog>
+
+#include "app/editor_proxy.h"
+#include "app/find_options.h"
+#include "app/user_dialogs.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace app {
+
+class ReplaceDialog : public QDialog {
+public:
+    // Seeds the find text from `seed` and the check boxes from `options`; a successful
+    // "find next" writes text, whole word and match case back into `options`.
+    ReplaceDialog(EditorProxy& editor, FindOptions& options, UserDialogs& dialogs,
+                  const std::string& seed, QWidget* parent);
+
+    // Gives the window a new seed when it is asked for again while still open.
+    void Reseed(const std::string& seed);
+
+    QLineEdit* FindTextBox() const { return m_findText; }
+    QLineEdit* ReplacementBox() const { return m_replacement; }
+    QCheckBox* MatchCaseBox() const { return m_matchCase; }
+    QCheckBox* WholeWordBox() const { return m_wholeWord; }
+    QPushButton* FindNextButton() const { return m_findNext; }
+    QPushButton* ReplaceButton() const { return m_replace; }
+    QPushButton* ReplaceAllButton() const { return m_replaceAll; }
+    QPushButton* CancelButton() const { return m_cancel; }
+
+private:
+    void OnFindNext();
+    void OnReplace();
+    void OnReplaceAll();
+    // The find text, or nothing after telling the user that it is empty.
+    bool ReadFindText(std::string& text);
+
+    EditorProxy& m_editor;
+    FindOptions& m_options;
+    UserDialogs& m_dialogs;
+    QLineEdit* m_findText = nullptr;
+    QLineEdit* m_replacement = nullptr;
+    QCheckBox* m_matchCase = nullptr;
+    QCheckBox* m_wholeWord = nullptr;
+    QPushButton* m_findNext = nullptr;
+    QPushButton* m_replace = nullptr;
+    QPushButton* m_replaceAll = nullptr;
+    QPushButton* m_cancel = nullptr;
+};
+
+}  // namespace app

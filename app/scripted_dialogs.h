@@ -1,0 +1,57 @@
+// Dialogs for tests: answers are queued in advance and every question is recorded.
+#pragma once
+
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+#include "app/user_dialogs.h"
+
+namespace app {
+
+// Each kind of dialog has its own queue of answers. A dialog shown with an empty queue is
+// answered as if cancelled (Cancel/No/Ok by the button set, nothing for the others) and
+// counted in Unanswered(), so a test sees questions it did not expect.
+class ScriptedDialogs : public UserDialogs {
+public:
+    void QueueAnswer(MessageAnswer answer) { m_answers.push_back(answer); }
+    void QueueInteger(std::optional<int> value) { m_integers.push_back(value); }
+    void QueueOpenFile(std::optional<QString> path) { m_openFiles.push_back(std::move(path)); }
+    void QueueSaveFile(std::optional<QString> path) { m_saveFiles.push_back(std::move(path)); }
+    void QueueFont(std::optional<QFont> font) { m_fonts.push_back(std::move(font)); }
+
+    const std::vector<MessageRequest>& Messages() const { return m_messages; }
+    const std::vector<IntegerRequest>& IntegerRequests() const { return m_integerRequests; }
+    const std::vector<FileRequest>& OpenRequests() const { return m_openRequests; }
+    const std::vector<FileRequest>& SaveRequests() const { return m_saveRequests; }
+    const std::vector<QFont>& FontSeeds() const { return m_fontSeeds; }
+    int Beeps() const { return m_beeps; }
+    int Unanswered() const { return m_unanswered; }
+    void ClearRecords();
+
+    MessageAnswer Message(QWidget* parent, const MessageRequest& request) override;
+    std::optional<int> AskInteger(QWidget* parent, const IntegerRequest& request) override;
+    std::optional<QString> OpenFileName(QWidget* parent, const FileRequest& request) override;
+    std::optional<QString> SaveFileName(QWidget* parent, const FileRequest& request) override;
+    std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) override;
+    void Beep() override { ++m_beeps; }
+
+private:
+    template <typename T>
+    std::optional<T> Take(std::deque<std::optional<T>>& queue);
+
+    std::deque<MessageAnswer> m_answers;
+    std::deque<std::optional<int>> m_integers;
+    std::deque<std::optional<QString>> m_openFiles;
+    std::deque<std::optional<QString>> m_saveFiles;
+    std::deque<std::optional<QFont>> m_fonts;
+    std::vector<MessageRequest> m_messages;
+    std::vector<IntegerRequest> m_integerRequests;
+    std::vector<FileRequest> m_openRequests;
+    std::vector<FileRequest> m_saveRequests;
+    std::vector<QFont> m_fontSeeds;
+    int m_beeps = 0;
+    int m_unanswered = 0;
+};
+
+}  // namespace app

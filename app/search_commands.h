@@ -1,0 +1,20 @@
+// The shared search step of the find and replace dialogs and the repeat commands.
+#pragma once
+
+#include <string>
+
+#include "app/editor_proxy.h"
+#include "app/find_options.h"
+
+namespace app {
+
+// Finds `text` from the caret (down or up) or from the start of the text with wrap-around
+// (all directions), selects the match and gives the editor the focus. False: nothing found,
+// nothing changed.
+bool RunFind(EditorProxy& editor, const std::string& text, int direction, bool matchCase,
+             bool wholeWord);
+
+// The Find window's seed: the selected text, else the last text found.
+std::string DialogSeed(EditorProxy& editor, const FindOptions& options);
+
+}  // namespace app
