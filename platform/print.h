@@ -12,7 +12,9 @@ class CView;
 
 // What a job carries between the print framework and the view.
 struct PrintInfo {
-    static constexpr unsigned kNoLimit = 0xFFFF;
+    // "To the end": above any page count (a 100 MB text has more than 65535 pages), and still
+    // an int for toolkits that count pages in ints.
+    static constexpr unsigned kNoLimit = 0x7FFFFFFF;
     bool preview = false;
     bool direct = false;            // print without the dialog
     bool continuePrinting = true;   // cleared by the view to stop the job

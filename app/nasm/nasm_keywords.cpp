@@ -192,7 +192,7 @@ const std::array<std::span<const char* const>, 2> kDirectiveArrays = {
     Words(kNasmPreprocessor),
 };
 
-const std::array<KeywordClassSpec, 3> kClasses = {{
+const std::array<KeywordClassWords, 3> kClasses = {{
     {"Intel x86 和 x87寄存器名称", 0xFF0000, kRegisterArrays},     // blue
     {"Intel x86 和 x87 指令集", 0x0000FF, kInstructionArrays},     // red
     {"伪指令与预处理", 0x808000, kDirectiveArrays},                // teal
@@ -200,7 +200,7 @@ const std::array<KeywordClassSpec, 3> kClasses = {{
 
 }  // namespace
 
-std::span<const KeywordClassSpec> NasmKeywordClasses() {
+std::span<const KeywordClassWords> NasmKeywordClasses() {
     return kClasses;
 }
 

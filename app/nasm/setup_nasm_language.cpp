@@ -22,9 +22,10 @@ constexpr int kCommentColourSlot = 14;
 constexpr uint32_t kMagenta = 0xFF00FF;
 constexpr uint32_t kGreen = 0x008000;
 
-void AddKeywordClass(LanguageRecord& record, const KeywordClassSpec& spec) {
-    const int classIndex = record.AddKeywordClass(Utf8ToCodePage(spec.name).c_str(), spec.colour);
-    for (const auto& words : spec.arrays) {
+void AddKeywordClass(LanguageRecord& record, const KeywordClassWords& keywordClass) {
+    const int classIndex = record.AddKeywordClass(Utf8ToCodePage(keywordClass.name).c_str(),
+                                                  keywordClass.colour);
+    for (const auto& words : keywordClass.arrays) {
         for (const char* word : words) record.AddKeyword(classIndex, word);
     }
 }
@@ -42,7 +43,9 @@ void SetupNasmLanguage(LanguageRecord& record) {
     record.SetClassColour(kDoubleQuoteColourSlot, kMagenta);
     record.SetClassColour(kSingleQuoteColourSlot, kMagenta);
     record.SetClassColour(kCommentColourSlot, kGreen);
-    for (const KeywordClassSpec& spec : NasmKeywordClasses()) AddKeywordClass(record, spec);
+    for (const KeywordClassWords& keywordClass : NasmKeywordClasses()) {
+        AddKeywordClass(record, keywordClass);
+    }
 }
 
 }  // namespace nasm

@@ -38,6 +38,7 @@ void CPfxEditDoc::WrapLines(int first, int count, std::vector<LineRecord>& out) 
     for (int i = 0; i < count && row < rowCount; ++i) {
         const int n = RowsOfLine(row);
         LineRecord head = rows[row];
+        head.lineNumber = LineNumberOf(row);
         // Every line but the table's last ends with a break; ReplaceRows clears the last one.
         head.flags = (head.flags & ~kRowContinuation) | kRowLineBreak;
         head.rowLength = head.lineLengthOrBack;
@@ -55,6 +56,7 @@ void CPfxEditDoc::WrapLines(int first, int count, std::vector<LineRecord>& out) 
 // start there; pos enters as (offset, index of a line among them) and leaves in rows.
 // Returns the number of rows the lines took.
 int CPfxEditDoc::ReplaceLineRows(int headRow, int oldRows, int lines, TextPos& pos) {
+    if (wrapMode == 0) return SettleUnwrappedRows(headRow, oldRows, lines, pos);
     std::vector<LineRecord> laidOut;
     int wantedLineStart = 0;
     int row = headRow;
@@ -68,6 +70,21 @@ int CPfxEditDoc::ReplaceLineRows(int headRow, int oldRows, int lines, TextPos& p
     ReplaceRows(laidOut.data(), headRow, oldRows, newCount, local);
     pos = local;
     return newCount;
+}
+
+// Unwrapped, each of the lines is already its own head row at headRow + i: the rows are settled
+// in place and the rest removed, which costs nothing per row of the document.
+int CPfxEditDoc::SettleUnwrappedRows(int headRow, int oldRows, int lines, TextPos& pos) {
+    for (int i = 0; i < lines; ++i) {
+        LineRecord& row = rows[headRow + i];
+        row.flags = (row.flags & ~kRowContinuation) | kRowLineBreak;
+        row.rowLength = row.lineLengthOrBack;
+        row.wrapIndent = 0;
+    }
+    RemoveRows(headRow + lines, oldRows - lines);
+    if (headRow + lines == rowCount) rows[rowCount - 1].flags &= ~kRowLineBreak;
+    pos = TextPos{pos.offset, headRow + pos.line};
+    return lines;
 }
 
 void CPfxEditDoc::InsertSingleLine(TextPos head, const char* text, int length, TextPos& end) {
@@ -121,7 +138,7 @@ void CPfxEditDoc::InsertText(TextPos& pos, const char* text, int length, CPfxEdi
     const TextPos head = RowToHead(pos);
     const int h = head.line;
     const int oldRows = RowsOfLine(h);
-    const int oldNumber = rows[h].lineNumber;
+    const int oldNumber = LineNumberOf(h);
     TextPos end;
     int newRows;
     if (breaks == 0) {
@@ -164,18 +181,23 @@ void CPfxEditDoc::DeleteText(TextPos& start, TextPos end, CPfxEditViewBase* view
         newRows = ReplaceLineRows(h1, oldRows, 1, point);
     } else {
         const int h2 = last.line;
-        const int oldNumber = rows[h1].lineNumber;
+        const int oldNumber = LineNumberOf(h1);
         const int firstLength = rows[h1].lineLengthOrBack;
         const int lastLength = rows[h2].lineLengthOrBack;
         ResizeLine(h1, e1 + lastLength - e2);
         PutBytes(rows[h1].text + e1, rows[h2].text + e2, lastLength - e2);
         int64_t sum = firstLength;
+        // The removed lines' rows go below; compaction waits until then instead of walking
+        // the table for rows that are about to disappear.
+        ++suspendCompaction;
         for (int r = NextHeadRow(h1); r >= 0 && r <= h2; r = NextHeadRow(r)) {
             sum += rows[r].lineLengthOrBack + lineEndWidth;
             ResizeLine(r, 0);
         }
         const int lastRow = h2 + RowsOfLine(h2) - 1;
         newRows = ReplaceLineRows(h1, lastRow - h1 + 1, 1, point);
+        --suspendCompaction;
+        CompactWhenWorthIt();
         RenumberLines(h1, oldNumber);
         removed = sum - rows[h1].lineLengthOrBack;
     }

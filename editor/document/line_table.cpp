@@ -4,58 +4,35 @@
 #include <vector>
 
 #include "editor/document/pfx_edit_doc.h"
-#include "platform/file_mapping.h"
 
 namespace {
-constexpr int kGrowRows = 2048;     // spare rows added when the table grows
-constexpr int kShrinkAbove = 2560;  // spare rows above which the table shrinks back
-
 LineRecord BlankRow() {
     return LineRecord{kRowLineBreak, -1, 0, 0, 0, -1, -1, nullptr, nullptr};
 }
 }  // namespace
 
-size_t CPfxEditDoc::RowTableBytes(int rowsWithSpare) const {
-    return static_cast<size_t>(rowsWithSpare) * sizeof(LineRecord);
-}
-
-// The table lives in page memory, so growing a large table remaps instead of copying.
-void CPfxEditDoc::ReallocateRowTable(int capacity) {
-    rows = static_cast<LineRecord*>(platform::PageReallocate(
-        rows, RowTableBytes(rowCount + spareRows), RowTableBytes(capacity)));
-    spareRows = capacity - rowCount;
+void CPfxEditDoc::SyncRowCounts() {
+    rowCount = rows.Count();
+    spareRows = rows.Spare();
 }
 
 void CPfxEditDoc::OpenRows(int index, int n) {
-    if (n <= 0) return;
-    if (spareRows < n) ReallocateRowTable(rowCount + n + kGrowRows);
-    std::memmove(rows + index + n, rows + index,
-                 static_cast<size_t>(rowCount - index) * sizeof(LineRecord));
-    rowCount += n;
-    spareRows -= n;
+    rows.Open(index, n);
+    SyncRowCounts();
 }
 
 void CPfxEditDoc::RemoveRows(int index, int n) {
-    if (n <= 0) return;
-    std::memmove(rows + index, rows + index + n,
-                 static_cast<size_t>(rowCount - index - n) * sizeof(LineRecord));
-    rowCount -= n;
-    spareRows += n;
-    if (spareRows > kShrinkAbove) ReallocateRowTable(rowCount + kGrowRows);
+    rows.Remove(index, n);
+    SyncRowCounts();
 }
 
 void CPfxEditDoc::InitBlankRows(int first, int n) {
-    std::fill(rows + first, rows + first + n, BlankRow());
+    for (int i = first; i < first + n; ++i) rows[i] = BlankRow();
 }
 
 void CPfxEditDoc::AppendRow(int index, const char* text, int length, uint32_t flags) {
-    if (index == rowCount && spareRows > 0) {
-        // Loading appends at the end: nothing to move.
-        ++rowCount;
-        --spareRows;
-    } else {
-        OpenRows(index, 1);
-    }
+    // Loading appends at the end, where the gap stays: nothing moves.
+    OpenRows(index, 1);
     Allocation storage{nullptr, nullptr};
     if (length > 0) {
         storage = ArenaAllocate(length);
@@ -114,12 +91,15 @@ void CPfxEditDoc::ReplaceRows(const LineRecord* newRows, int first, int oldCount
     }
     pos = TextPos{offset, first + row};
 
+    // Each branch leaves the gap right after the new rows, which RenumberLines relies on.
     if (newCount > oldCount) {
         OpenRows(first + oldCount, newCount - oldCount);
     } else if (newCount < oldCount) {
         RemoveRows(first + newCount, oldCount - newCount);
+    } else {
+        rows.MoveGap(first + newCount);
     }
-    std::copy(newRows, newRows + newCount, rows + first);
+    for (int i = 0; i < newCount; ++i) rows.Put(first + i, newRows[i]);
     if (newCount > 0 && first + newCount == rowCount) {
         rows[rowCount - 1].flags &= ~kRowLineBreak;
     }
@@ -130,17 +110,49 @@ void CPfxEditDoc::RenumberLines(int fromRow, int firstNumber) {
         lineCount = rowCount;
         return;
     }
+    fromRow = std::max(fromRow, 0);
+    // Edits leave the gap right after the rows they wrote, so only those are numbered here.
+    if (rows.GapAt() < fromRow) rows.MoveGap(fromRow);
     int number = firstNumber;
-    for (int r = std::max(fromRow, 0); r < rowCount; ++r) {
-        if ((rows[r].flags & kRowContinuation) == 0) rows[r].lineNumber = number++;
+    int r = fromRow;
+    for (; r < rows.GapAt(); ++r) {
+        if ((rows[r].flags & kRowContinuation) == 0) rows.SetLineNumber(r, number++);
     }
-    lineCount = number;
+    while (r < rowCount && (rows[r].flags & kRowContinuation) != 0) ++r;
+    if (r < rowCount) rows.ShiftNumbersAfterGap(number - rows.LineNumber(r));
+    lineCount = rowCount > 0 ? LineNumberOf(HeadRowOf(rowCount - 1)) + 1 : 1;
+}
+
+void CPfxEditDoc::RelayoutAllLines(
+    const std::function<void(const LineRecord& head, std::vector<LineRecord>& out)>& layout,
+    const std::function<void(int k)>& progress) {
+    // New rows collect before the gap, the old ones wait after it.
+    rows.MoveGap(0);
+    rows.ForgetNumberShift();  // every number is set again below
+    std::vector<LineRecord> laidOut;
+    int k = 0;
+    while (rows.GapAt() < rows.Count()) {
+        const int at = rows.GapAt();
+        int oldRows = 1;
+        while (at + oldRows < rows.Count() && (rows[at + oldRows].flags & kRowContinuation) != 0) {
+            ++oldRows;
+        }
+        progress(k);
+        LineRecord head = rows[at];
+        head.lineNumber = k++;
+        laidOut.clear();
+        layout(head, laidOut);
+        const int newRows = static_cast<int>(laidOut.size());
+        rows.Splice(at, oldRows, newRows);
+        for (int i = 0; i < newRows; ++i) rows[at + i] = laidOut[i];
+    }
+    SyncRowCounts();
+    if (rowCount > 0) rows[rowCount - 1].flags &= ~kRowLineBreak;
+    lineCount = k;
 }
 
 void CPfxEditDoc::FreeAllRows() {
     while (textBlocks != nullptr) FreeBlock(textBlocks);
-    platform::PageFree(rows, RowTableBytes(rowCount + spareRows));
-    rows = nullptr;
-    rowCount = 0;
-    spareRows = 0;
+    rows.Free();
+    SyncRowCounts();
 }

@@ -3,10 +3,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "editor/document/editor_events.h"
+#include "editor/document/row_table.h"
 #include "editor/document/text_types.h"
 #include "platform/document.h"
 
@@ -133,7 +136,11 @@ public:
     // offset from the text of new row pos.line and leaves as the new row showing that byte.
     void ReplaceRows(const LineRecord* newRows, int first, int oldCount, int newCount,
                      TextPos& pos);
+    // Numbers head rows from fromRow on consecutively from firstNumber and sets lineCount; rows
+    // after the gap (untouched by the edit that placed it) are shifted in constant time.
     void RenumberLines(int fromRow, int firstNumber);
+    // The true logical line number of head row `row` while wrapping; -1 otherwise.
+    int LineNumberOf(int row) const { return rows.LineNumber(row); }
     struct Allocation {
         char* bytes;
         TextBlock* block;
@@ -141,6 +148,8 @@ public:
     Allocation ArenaAllocate(int n);
     void ArenaRelease(TextBlock* block, int n);
     void FreeAllRows();
+    // Compacts the collected wasteful text blocks when their waste pays for a table walk.
+    void CompactWhenWorthIt();
 
     // ---- Editing primitives -------------------------------------------------------------------
     // Inserts at row position pos (only CR LF breaks a line); pos becomes the row position after
@@ -152,6 +161,13 @@ public:
     void NoteChange(int64_t delta);
     // Lays out `count` consecutive logical lines starting at head row `first` as rows.
     void WrapLines(int first, int count, std::vector<LineRecord>& out);
+    // Lays out every logical line again in place, line by line: `layout(head, out)` appends the
+    // rows of one line (head is its head row with the line's number k); rows are rebuilt at
+    // the gap, so the table never holds the old and the new layout in full at once. Sets
+    // lineCount; notices progress through `progress(k)` before line k.
+    void RelayoutAllLines(
+        const std::function<void(const LineRecord& head, std::vector<LineRecord>& out)>& layout,
+        const std::function<void(int k)>& progress);
     // After a font change: the first view rebuilds window-width rows or lays out again.
     void RefreshAfterFontChange();
     // Raises an event through the sink; true when the handler returned a result.
@@ -212,10 +228,15 @@ public:
     int32_t rulerHeight = 0;
     CPfxEditViewBase* firstView = nullptr;
     CPfxEditViewBase* secondView = nullptr;
+    // rowCount and spareRows mirror rows.Count() and rows.Spare(); only the line table sets them.
     int32_t rowCount = 0;
     int32_t spareRows = 0;
-    LineRecord* rows = nullptr;
+    RowTable rows;
     TextBlock* textBlocks = nullptr;
+    // Text blocks whose waste passed their release limit, and the waste they hold, awaiting one
+    // compaction walk for all of them.
+    std::unordered_set<TextBlock*> wastefulBlocks;
+    int64_t pendingWaste = 0;
 
     // Undo history.
     int32_t recordCount = 0;
@@ -251,7 +272,7 @@ private:
     template <typename WriteUnits>
     void SaveConverted(platform::CArchive& archive, const char* signature, int signatureLength,
                        WriteUnits writeUnits);
-    void CompactBlock(TextBlock* block);
+    void MoveLineTo(TextBlock* fresh, int headRow);
     void FreeBlock(TextBlock* block);
     void LinkAtHead(TextBlock* block);
     UndoRecord& NewRecord(uint16_t typeBit);
@@ -265,6 +286,6 @@ private:
     void InsertSingleLine(TextPos head, const char* text, int length, TextPos& end);
     void InsertLines(TextPos head, const char* text, int length, int lines, TextPos& end);
     int ReplaceLineRows(int headRow, int oldRows, int lines, TextPos& pos);
-    size_t RowTableBytes(int rowsWithSpare) const;
-    void ReallocateRowTable(int capacity);
+    int SettleUnwrappedRows(int headRow, int oldRows, int lines, TextPos& pos);
+    void SyncRowCounts();
 };

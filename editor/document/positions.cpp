@@ -13,7 +13,7 @@ TextPos CPfxEditDoc::LogicalToRow(TextPos logical) const {
     while (lo <= hi) {
         const int mid = lo + (hi - lo) / 2;
         const int head = HeadRowOf(mid);
-        const int number = rows[head].lineNumber;
+        const int number = LineNumberOf(head);
         if (logical.line < number) {
             hi = mid - 1;
         } else if (logical.line > number) {
@@ -45,7 +45,7 @@ TextPos CPfxEditDoc::RowToHead(TextPos pos) const {
 
 TextPos CPfxEditDoc::RowToLogical(TextPos pos) const {
     TextPos head = RowToHead(pos);
-    if (wrapMode != 0) head.line = rows[head.line].lineNumber;
+    if (wrapMode != 0) head.line = LineNumberOf(head.line);
     return head;
 }
 

@@ -1,6 +1,8 @@
 // The text arena: line bytes in large blocks, handed out at the end, reclaimed by compaction.
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
+#include <utility>
 
 #include "editor/document/pfx_edit_doc.h"
 #include "platform/file_mapping.h"
@@ -35,33 +37,52 @@ void CPfxEditDoc::ArenaRelease(TextBlock* block, int n) {
     const bool empty = static_cast<int64_t>(block->capacity) - block->free - block->released <= 0;
     if (empty) {
         FreeBlock(block);
-    } else if (block->released >= block->releaseLimit && suspendCompaction == 0) {
-        CompactBlock(block);
+        return;
     }
+    if (wastefulBlocks.count(block) != 0) {
+        pendingWaste += n;
+    } else if (block->released >= block->releaseLimit) {
+        wastefulBlocks.insert(block);
+        pendingWaste += block->released;
+    }
+    CompactWhenWorthIt();
 }
 
-// Moves every line still living in `block` to a fresh block, fixing the pointers of the
-// line's continuation rows, then frees the old block.
-void CPfxEditDoc::CompactBlock(TextBlock* block) {
-    // Always a new block: the block being compacted may itself have room for its live bytes.
-    TextBlock* fresh = NewBlock(static_cast<int>(block->LiveBytes()), arenaBlockUnit);
+// Finding a block's lines takes a walk over the whole table, so wasteful blocks are collected
+// and compacted together once their waste pays for the walk: a couple of bytes per row.
+void CPfxEditDoc::CompactWhenWorthIt() {
+    if (suspendCompaction != 0 || wastefulBlocks.empty()) return;
+    if (pendingWaste < 2 * static_cast<int64_t>(rowCount)) return;
+    int64_t live = 0;
+    for (TextBlock* block : wastefulBlocks) live += block->LiveBytes();
+    // Always a new block: a block being compacted may itself have room for its live bytes.
+    TextBlock* fresh = NewBlock(static_cast<int>(live), arenaBlockUnit);
     LinkAtHead(fresh);
     for (int r = 0; r < rowCount; ++r) {
         LineRecord& head = rows[r];
-        if (head.block != block) continue;
-        const int length = head.lineLengthOrBack;
-        std::memcpy(fresh->nextFree, head.text, static_cast<size_t>(length));
-        head.text = fresh->nextFree;
-        head.block = fresh;
-        fresh->nextFree += length;
-        fresh->free -= static_cast<uint32_t>(length);
-        char* next = head.text + head.rowLength;
-        for (int c = r; (rows[c].flags & kRowLineBreak) == 0 && c + 1 < rowCount; ++c) {
-            rows[c + 1].text = next;
-            next += rows[c + 1].rowLength;
-        }
+        if (head.block == nullptr || wastefulBlocks.count(head.block) == 0) continue;
+        MoveLineTo(fresh, r);
     }
-    FreeBlock(block);
+    const std::unordered_set<TextBlock*> done = std::move(wastefulBlocks);
+    wastefulBlocks.clear();
+    pendingWaste = 0;
+    for (TextBlock* block : done) FreeBlock(block);
+}
+
+// Moves the bytes of the line headed by row r into `fresh`, fixing its continuation rows.
+void CPfxEditDoc::MoveLineTo(TextBlock* fresh, int r) {
+    LineRecord& head = rows[r];
+    const int length = head.lineLengthOrBack;
+    std::memcpy(fresh->nextFree, head.text, static_cast<size_t>(length));
+    head.text = fresh->nextFree;
+    head.block = fresh;
+    fresh->nextFree += length;
+    fresh->free -= static_cast<uint32_t>(length);
+    char* next = head.text + head.rowLength;
+    for (int c = r; (rows[c].flags & kRowLineBreak) == 0 && c + 1 < rowCount; ++c) {
+        rows[c + 1].text = next;
+        next += rows[c + 1].rowLength;
+    }
 }
 
 void CPfxEditDoc::LinkAtHead(TextBlock* block) {
@@ -71,6 +92,7 @@ void CPfxEditDoc::LinkAtHead(TextBlock* block) {
 }
 
 void CPfxEditDoc::FreeBlock(TextBlock* block) {
+    if (wastefulBlocks.erase(block) != 0) pendingWaste -= block->released;
     if (block->prevBlock != nullptr) block->prevBlock->nextBlock = block->nextBlock;
     if (block->nextBlock != nullptr) block->nextBlock->prevBlock = block->prevBlock;
     if (textBlocks == block) textBlocks = block->nextBlock;

@@ -88,14 +88,12 @@ enum NoticeCode : int {
     kNoticeOutOfResources = 259,
     kNoticeDecodeFailed = 260,
     kNoticeEncodeFailed = 261,
-    // A load replaced characters the code page cannot hold; the value is their number.
+    // Characters the code page cannot hold became the default character: while loading a file
+    // (the document keeps the count), or in pasted or dropped text. The value is their number.
     kNoticeCharactersReplaced = 262,
-    // A save would write those replacements over the file they were loaded from; the save goes
-    // on only when the hook answers non-zero (the value is the number of characters).
+    // A save would write the replacements made while loading over the file they were loaded
+    // from; the save goes on only when the hook answers non-zero (the value is their number).
     kNoticeLossySave = 263,
-    // Pasted or dropped text had characters the code page lacks; value: how many became the
-    // default character. The same notice as a load's replacements.
-    kNoticeCharsReplaced = kNoticeCharactersReplaced,
 };
 
 // Hints of the change notice sent to the views.

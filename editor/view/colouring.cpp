@@ -227,8 +227,9 @@ uint32_t LexicalStateAfter(const LineRecord& row, const EditInfo& info) {
     return 0;
 }
 
-bool PropagateLexicalStates(LineRecord* rows, int first, int stop, int reportThrough,
-                            const EditInfo& info) {
+namespace {
+template <typename Rows>
+bool PropagateOver(Rows& rows, int first, int stop, int reportThrough, const EditInfo& info) {
     bool changed = false;
     for (int r = std::max(first, 0); r < stop; ++r) {
         const uint32_t state = LexicalStateAfter(rows[r], info);
@@ -237,6 +238,17 @@ bool PropagateLexicalStates(LineRecord* rows, int first, int stop, int reportThr
         next.flags = (next.flags & ~kRowLexMask) | state;
     }
     return changed;
+}
+}  // namespace
+
+bool PropagateLexicalStates(RowTable& rows, int first, int stop, int reportThrough,
+                            const EditInfo& info) {
+    return PropagateOver(rows, first, stop, reportThrough, info);
+}
+
+bool PropagateLexicalStates(LineRecord* rows, int first, int stop, int reportThrough,
+                            const EditInfo& info) {
+    return PropagateOver(rows, first, stop, reportThrough, info);
 }
 
 void DrawColouredText(RowRenderer& renderer, const LineRecord& row) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "editor/document/row_table.h"
 #include "editor/document/text_types.h"
 #include "platform/geometry.h"
 
@@ -140,6 +141,9 @@ int RuleColourSlot(int ruleSlot);
 uint32_t LexicalStateAfter(const LineRecord& row, const EditInfo& info);
 // Stores LexicalStateAfter(rows[r]) as the state of rows[r + 1] for r in [first, stop);
 // returns whether a row at or before `reportThrough` got a state other than the one it had.
+bool PropagateLexicalStates(RowTable& rows, int first, int stop, int reportThrough,
+                            const EditInfo& info);
+// The same over a plain array of rows (the printer's own laid-out rows).
 bool PropagateLexicalStates(LineRecord* rows, int first, int stop, int reportThrough,
                             const EditInfo& info);
 // Draws a row's text in colour from the pen: comment and string runs, keywords in their class

@@ -139,6 +139,9 @@ public:
     bool EnsureVisible(int row, int x);
     void EnsureCaretVisible();
     void EnsureVisibleOrRepaint(int row, int x, int a, int b);
+    // After rows went away (unwrapping, a large deletion): a top row past the last full page
+    // moves up so the window shows a full page ending at the last row.
+    void FillLastPage();
     bool OnMouseWheel(unsigned keyFlags, int delta, platform::Point point) override;
     void OnVScroll(int code, int pos) override;
     void OnHScroll(int code, int pos) override;

@@ -11,9 +11,10 @@
 
 namespace {
 
-// Case-insensitive windows are folded a chunk at a time, so that finding the next match on a
+// Case-insensitive windows are folded a piece at a time, so that finding the next match on a
 // long line costs the distance to it, not the rest of the line.
 constexpr int kFoldChunk = 16384;
+constexpr int kFirstFoldChunk = 256;
 
 // The C library's memmem where it has one (glibc's is vectorised); elsewhere the standard
 // library's search.
@@ -52,10 +53,15 @@ int LastCharacterStart(const char* text, int length) {
 
 }  // namespace
 
-bool IsCharacterStart(const char* text, int offset) {
+// Lead-byte values right before `offset`, counted back no further than `known`.
+static int LeadRunBefore(const char* text, int known, int offset) {
     int run = 0;
-    while (offset - run > 0 && IsLead(text[offset - run - 1])) ++run;
-    return run % 2 == 0;
+    while (offset - run > known && IsLead(text[offset - run - 1])) ++run;
+    return run;
+}
+
+bool IsCharacterStart(const char* text, int offset) {
+    return LeadRunBefore(text, 0, offset) % 2 == 0;
 }
 
 bool SearchRequest::PreparePattern() {
@@ -90,10 +96,9 @@ LineMatcher::LineMatcher(const SearchRequest& request, const EditInfo& info)
       m_wholeWord(request.wholeWord != 0) {
     m_patternOpensWord =
         m_length > 0 && IsBlankOrDelimiter(info, CharacterAt(m_pattern, m_length, 0));
+    m_lastStart = m_length > 0 ? LastCharacterStart(m_pattern, m_length) : 0;
     m_patternClosesWord =
-        m_length > 0 &&
-        IsBlankOrDelimiter(info,
-                           CharacterAt(m_pattern, m_length, LastCharacterStart(m_pattern, m_length)));
+        m_length > 0 && IsBlankOrDelimiter(info, CharacterAt(m_pattern, m_length, m_lastStart));
     // Folding every byte, trail bytes too, gives candidates that are a superset of the matches;
     // SameCharacters then applies the exact rule.
     m_needle.assign(m_pattern, static_cast<size_t>(m_length));
@@ -106,29 +111,35 @@ bool LineMatcher::IsWordEdgeCharacter(uint16_t character) const {
 
 // The first offset in [from, to - length] where the bytes agree, ASCII letters folded unless
 // the case must match; -1 when none. Only a candidate: the character rules come after.
-int LineMatcher::Candidate(const char* line, int from, int to) const {
+int LineMatcher::Candidate(const char* line, int from, int to, FoldWindow& window) const {
     if (to - from < m_length) return -1;
     if (m_matchCase) {
         const char* hit = FindBytes(line + from, to - from, m_pattern, m_length);
         return hit == nullptr ? -1 : static_cast<int>(hit - line);
     }
-    for (int chunk = from; chunk + m_length <= to; chunk += kFoldChunk) {
-        const int chunkEnd = static_cast<int>(
-            std::min<int64_t>(to, static_cast<int64_t>(chunk) + kFoldChunk + m_length - 1));
-        const int size = chunkEnd - chunk;
-        if (static_cast<int>(m_folded.size()) < size) m_folded.resize(static_cast<size_t>(size));
-        FoldAscii(line + chunk, size, m_folded.data());
-        const char* hit = FindBytes(m_folded.data(), size, m_needle.data(), m_length);
-        if (hit != nullptr) return chunk + static_cast<int>(hit - m_folded.data());
-        if (chunkEnd == to) break;
+    for (;;) {
+        if (from < window.start || from + m_length > window.end) {
+            // Windows double from a small first one: finding a near match folds little, a
+            // far one costs about the distance.
+            const int size = static_cast<int>(
+                std::min<int64_t>(to - from, static_cast<int64_t>(window.next) + m_length - 1));
+            window.next = std::min(window.next * 2, kFoldChunk);
+            if (static_cast<int>(m_folded.size()) < size) m_folded.resize(static_cast<size_t>(size));
+            FoldAscii(line + from, size, m_folded.data());
+            window.start = from;
+            window.end = from + size;
+        }
+        const char* folded = m_folded.data() + (from - window.start);
+        const char* hit = FindBytes(folded, window.end - from, m_needle.data(), m_length);
+        if (hit != nullptr) return from + static_cast<int>(hit - folded);
+        if (window.end >= to) return -1;
+        from = window.end - (m_length - 1);  // the next window overlaps by a pattern less one
     }
-    return -1;
 }
 
 // Character by character: the text's characters must have the pattern's sizes; a double-byte
 // character compares exactly, a single byte exactly or with A-Z lowered.
 bool LineMatcher::SameCharacters(const char* line, int lineLength, int at) const {
-    if (!IsCharacterStart(line, at)) return false;
     for (int i = 0; i < m_length;) {
         const int size = CharacterSize(m_pattern, m_length, i);
         if (CharacterSize(line, lineLength, at + i) != size) return false;
@@ -143,14 +154,18 @@ bool LineMatcher::SameCharacters(const char* line, int lineLength, int at) const
     return true;
 }
 
-bool LineMatcher::WordEdges(const char* line, int lineLength, int at, int from,
+bool LineMatcher::WordEdges(const char* line, int lineLength, int at, int from, int known,
                             EdgeAtFrom edge) const {
     bool leftEdge = m_patternOpensWord || at == 0;
     if (!leftEdge && at == from && edge != EdgeAtFrom::FromText) {
         leftEdge = edge == EdgeAtFrom::Open;
     } else if (!leftEdge) {
-        leftEdge =
-            IsBlankOrDelimiter(m_info, CharacterAt(line, lineLength, PrevCharOffset(line, at)));
+        // The character before `at` starts one or two bytes back: two when the byte before it
+        // is a trail, that is when an odd run of lead values (after `known`) precedes that byte.
+        const int previous = at == known ? PrevCharOffset(line, at)
+                             : LeadRunBefore(line, known, at - 1) % 2 == 1 ? at - 2
+                                                                          : at - 1;
+        leftEdge = IsBlankOrDelimiter(m_info, CharacterAt(line, lineLength, previous));
     }
     if (!leftEdge) return false;
     const int end = at + m_length;
@@ -163,24 +178,37 @@ int LineMatcher::FindIn(const char* line, int lineLength, int from, int to,
     if (m_length == 0 || line == nullptr) return -1;
     to = std::min(to, lineLength);
     from = std::max(from, 0);
+    // A character start at or before every candidate, moved up as candidates are checked, so
+    // that boundary tests never walk back over the same bytes twice (long double-byte runs).
+    int known = from;
+    FoldWindow window{0, 0, kFirstFoldChunk};
     for (int at = from; at + m_length <= to;) {
-        const int hit = Candidate(line, at, to);
+        const int hit = Candidate(line, at, to, window);
         if (hit < 0) return -1;
-        if (SameCharacters(line, lineLength, hit) &&
-            (!m_wholeWord || WordEdges(line, lineLength, hit, from, edgeAtFrom))) {
+        const bool starts = LeadRunBefore(line, known, hit) % 2 == 0;
+        const int checkedFrom = known;
+        // Not a start: then the byte before it is the lead byte of a character.
+        known = starts ? hit : hit - 1;
+        if (starts && SameCharacters(line, lineLength, hit) &&
+            (!m_wholeWord || WordEdges(line, lineLength, hit, from, checkedFrom, edgeAtFrom))) {
             return hit;
         }
-        at = hit + 1;  // a byte that is not a character start is rejected above
+        at = hit + 1;
     }
     return -1;
 }
 
 int LineMatcher::FindLastIn(const char* line, int lineLength, int from, int to) const {
     int last = -1;
+    EdgeAtFrom edge = EdgeAtFrom::FromText;
     for (int at = from;;) {
-        const int hit = FindIn(line, lineLength, at, to);
+        const int hit = FindIn(line, lineLength, at, to, edge);
         if (hit < 0) return last;
         last = hit;
         at = hit + m_length;
+        // The edge after this match, from its own last character: no walk back over the line.
+        edge = IsWordEdgeCharacter(CharacterAt(line, lineLength, hit + m_lastStart))
+                   ? EdgeAtFrom::Open
+                   : EdgeAtFrom::Closed;
     }
 }

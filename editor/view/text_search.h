@@ -51,7 +51,8 @@ public:
     // character before it, or (after a replacement changed that character) as given.
     enum class EdgeAtFrom { FromText, Open, Closed };
     // The first match starting at or after `from` and ending at or before `to`, or -1.
-    // `line`/`lineLength` are the whole logical line; 0 <= from <= to <= lineLength.
+    // `line`/`lineLength` are the whole logical line; 0 <= from <= to <= lineLength, and
+    // `from` is a character start.
     int FindIn(const char* line, int lineLength, int from, int to,
                EdgeAtFrom edgeAtFrom = EdgeAtFrom::FromText) const;
     // Whether a word edge lies between a character and the next: the character is a blank
@@ -62,9 +63,17 @@ public:
     int FindLastIn(const char* line, int lineLength, int from, int to) const;
 
 private:
-    int Candidate(const char* line, int from, int to) const;
+    // The bytes of line[start, end) folded into m_folded during one FindIn call.
+    struct FoldWindow {
+        int start;
+        int end;
+        int next;  // size of the next window to fold
+    };
+    int Candidate(const char* line, int from, int to, FoldWindow& window) const;
     bool SameCharacters(const char* line, int lineLength, int at) const;
-    bool WordEdges(const char* line, int lineLength, int at, int from, EdgeAtFrom edge) const;
+    // `known` is a character start at or before `at`.
+    bool WordEdges(const char* line, int lineLength, int at, int from, int known,
+                   EdgeAtFrom edge) const;
 
     const EditInfo& m_info;
     const char* m_pattern;
@@ -73,6 +82,7 @@ private:
     bool m_wholeWord;
     bool m_patternOpensWord;   // the pattern's first character is a blank or a delimiter
     bool m_patternClosesWord;  // the pattern's last character is a blank or a delimiter
+    int m_lastStart = 0;       // offset of the pattern's last character
     std::string m_needle;      // the pattern with every byte folded: candidates only
     mutable std::string m_folded;
 };

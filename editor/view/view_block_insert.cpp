@@ -41,6 +41,22 @@ std::string Fill(int from, int columns, const EditInfo& info) {
     return fill;
 }
 
+// Row-by-row insertions would each trigger an arena compaction, which walks every row; the
+// waste is reclaimed by the first compaction after the command instead.
+class CompactionPause {
+public:
+    explicit CompactionPause(CPfxEditDoc& doc) : m_doc(doc), m_old(doc.suspendCompaction) {
+        m_doc.suspendCompaction = 1;
+    }
+    ~CompactionPause() { m_doc.suspendCompaction = m_old; }
+    CompactionPause(const CompactionPause&) = delete;
+    CompactionPause& operator=(const CompactionPause&) = delete;
+
+private:
+    CPfxEditDoc& m_doc;
+    int32_t m_old;
+};
+
 }  // namespace
 
 void CPfxEditView::InsertStream(TextPos& pos, const char* text, int length) {
@@ -56,6 +72,7 @@ void CPfxEditView::InsertBlock(TextPos& pos, const char* text, int length) {
     const int spaceWidth = std::max(1, EditorFontMetrics().SpaceWidth);
     TextPos after = pos;
     m_nBlockRightX = x0;
+    const CompactionPause pause(*m_pDoc);
     int k = 0;
     for (std::string_view line : TransferLines(text, length)) {
         const int r = firstRow + k++;
@@ -96,6 +113,7 @@ void CPfxEditView::AppendToRows(TextPos& pos, const char* text, int length) {
     const int firstRow = m_pDoc->ClampRow(pos.line);
     TextPos after = pos;
     bool inserted = false;
+    const CompactionPause pause(*m_pDoc);
     int k = 0;
     for (std::string_view line : TransferLines(text, length)) {
         const int r = firstRow + k++;

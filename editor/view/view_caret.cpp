@@ -158,6 +158,14 @@ void CPfxEditView::SetScrollPosition(int bar, int position) {
     m_pWindow->SetScrollInfo(bar, info);
 }
 
+void CPfxEditView::FillLastPage() {
+    const int lastPageTop = std::max(m_pDoc->rowCount - m_nVisibleRows, 0);
+    if (m_nTopRow <= lastPageTop) return;
+    m_nTopRow = lastPageTop;
+    SetScrollPosition(SB_VERT, m_nTopRow);
+    InvalidateAll();
+}
+
 bool CPfxEditView::EnsureVisible(int row, int x) {
     const FontMetrics& m = EditorFontMetrics();
     const int visible = m_nVisibleRows;

@@ -68,6 +68,6 @@ int CPfxEditView::Paste(int line, int offset, int mode) {
     } else {
         InsertStream(pos, text, length);
     }
-    if (received.replacedChars > 0) m_pDoc->ReportNotice(kNoticeCharsReplaced, received.replacedChars);
+    if (received.replacedChars > 0) m_pDoc->ReportNotice(kNoticeCharactersReplaced, received.replacedChars);
     return 1;
 }

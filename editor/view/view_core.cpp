@@ -166,6 +166,7 @@ void CPfxEditView::UpdateViews(int hint, int a, int b) {
             case kHintRowsInPlace:
             case kHintRowsFrom: {
                 view->m_nTopRow = std::clamp(view->m_nTopRow, 0, std::max(m_pDoc->rowCount - 1, 0));
+                if (hint == kHintRowsFrom) view->FillLastPage();
                 if (other) view->ClampCaret();
                 const int oldNumberRight = view->m_rcNumberBar.right;
                 if (hint == kHintRowsFrom) {

@@ -60,7 +60,7 @@ bool CPfxEditView::ReceiveDropText(const platform::DropData& data, std::string& 
     if (!data.GetText(received)) return false;
     bytes = std::move(received.bytes);
     bytes.resize(strnlen(bytes.data(), bytes.size()));  // the text ends at a zero byte
-    if (received.replacedChars > 0) m_pDoc->ReportNotice(kNoticeCharsReplaced, received.replacedChars);
+    if (received.replacedChars > 0) m_pDoc->ReportNotice(kNoticeCharactersReplaced, received.replacedChars);
     return true;
 }
 

@@ -438,7 +438,7 @@ private:
     int LogicalLineOf(int r) const {
         const LineRecord& row = m_doc.rows[r];
         if ((row.flags & kRowContinuation) != 0) return -1;
-        return m_doc.wrapMode != 0 ? row.lineNumber : r;
+        return m_doc.wrapMode != 0 ? m_doc.LineNumberOf(r) : r;
     }
 
     void PaintNumberCell(int r, int y) {

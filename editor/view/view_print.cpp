@@ -231,10 +231,16 @@ void CPfxEditView::PaginateForPrinting(PrintContext& pc) const {
     wrap.limit = pc.wrapMode == 1 ? pc.textRect.Width() : doc.wrapColumn;
     pc.rows.clear();
     pc.rows.reserve(static_cast<size_t>(std::max(doc.rowCount, 1)));
+    // Coloured pages need the comment and string states carried into their rows; they are
+    // found while the rows are made, so a page near the end costs no walk over the text
+    // before it.
+    const bool coloured = pc.colourPrinting && m_pEditInfo->ColouringEnabled != 0;
+    pc.lexicalRow = -1;
     ProgressNotices progress(*m_pDoc, doc.lineCount);
     int line = 0;
     for (int r = 0; r >= 0 && r < doc.rowCount; r = doc.NextHeadRow(r), ++line) {
         progress.Before(line);
+        if (coloured) BringPrintStatesUpTo(pc, static_cast<int>(pc.rows.size()));
         LineRecord head = doc.rows[r];
         head.flags &= ~(kRowContinuation | kRowLexMask);
         head.lineNumber = line;
@@ -249,6 +255,7 @@ void CPfxEditView::PaginateForPrinting(PrintContext& pc) const {
             WrapLineByColumns(pc.rows, head, wrap);
         }
     }
+    if (coloured) BringPrintStatesUpTo(pc, static_cast<int>(pc.rows.size()));
 }
 
 // ---- Pages ---------------------------------------------------------------------------------
@@ -303,7 +310,7 @@ void CPfxEditView::BringPrintStatesUpTo(PrintContext& pc, int endRow) const {
         pc.rows[0].flags &= ~kRowLexMask;  // nothing is carried into the first row
         pc.lexicalRow = 0;
     }
-    const int last = std::min(endRow, pc.rowCount) - 1;
+    const int last = std::min(endRow, static_cast<int>(pc.rows.size())) - 1;
     if (last <= pc.lexicalRow) return;
     PropagateLexicalStates(pc.rows.data(), pc.lexicalRow, last, -1, *m_pEditInfo);
     pc.lexicalRow = last;

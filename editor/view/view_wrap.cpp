@@ -199,25 +199,18 @@ void CPfxEditView::WrapLine(const LineRecord& head, std::vector<LineRecord>& out
 void CPfxEditView::WrapAll(int mode, int limit) {
     CPfxEditDoc& doc = *m_pDoc;
     const WrapContext context = MakeWrapContext(mode, limit);
-    std::vector<LineRecord> rows;
-    rows.reserve(static_cast<size_t>(doc.rowCount));
     {
         ProgressNotices progress(doc, doc.lineCount);
-        int k = 0;
-        for (int r = 0; r >= 0 && r < doc.rowCount; r = doc.NextHeadRow(r), ++k) {
-            progress.Before(k);
-            LineRecord head = doc.rows[r];
-            head.lineNumber = k;
-            if (mode == 1) {
-                WrapLineByPixels(rows, head, context);
-            } else {
-                WrapLineByColumns(rows, head, context);
-            }
-        }
+        doc.RelayoutAllLines(
+            [&](const LineRecord& head, std::vector<LineRecord>& out) {
+                if (mode == 1) {
+                    WrapLineByPixels(out, head, context);
+                } else {
+                    WrapLineByColumns(out, head, context);
+                }
+            },
+            [&](int k) { progress.Before(k); });
     }
-    TextPos pos{0, 0};
-    if (!rows.empty())
-        doc.ReplaceRows(rows.data(), 0, doc.rowCount, static_cast<int>(rows.size()), pos);
     doc.wrapColumn = limit;
     doc.wrapMode = mode;
 }
@@ -233,6 +226,7 @@ void CPfxEditView::WrapAllByColumns(int column) {
 void CPfxEditView::UnwrapAll() {
     CPfxEditDoc& doc = *m_pDoc;
     int out = 0;
+    doc.rows.ForgetNumberShift();  // every number becomes -1 below
     {
         ProgressNotices progress(doc, doc.lineCount);
         int k = 0;
@@ -289,6 +283,7 @@ int CPfxEditView::SetWrapMode(int mode, int column) {
         UnwrapAll();
     }
     for (const Kept& k : kept) {
+        k.view->FillLastPage();
         k.view->GoToLogical(k.caret);
         if (k.selected) k.view->SetSelection(doc.NormalizeLogical(k.anchor));
     }

@@ -214,6 +214,7 @@ QtEditorHost::QtEditorHost(CWnd* client, QWidget* parent) : QAbstractScrollArea(
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setCursor(Qt::ArrowCursor);
+    viewport()->setAcceptDrops(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ConnectScrollBar(SB_HORZ);
@@ -451,6 +452,10 @@ void QtEditorHost::mouseReleaseEvent(QMouseEvent* event) {
     if (m_client == nullptr) return;
     if (event->button() == Qt::LeftButton) {
         m_client->OnLButtonUp(MouseFlags(event->buttons(), event->modifiers()),
+                              ToPoint(event->position()));
+    } else if (event->button() == Qt::RightButton) {
+        // Its default asks for the context menu, after the release as the system does.
+        m_client->OnRButtonUp(MouseFlags(event->buttons(), event->modifiers()),
                               ToPoint(event->position()));
     }
 }

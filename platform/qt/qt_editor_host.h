@@ -60,6 +60,12 @@ public:
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 
+    // ---- Clipboard and drag-and-drop (qt_drag_drop.cpp) ----
+    Clipboard* GetClipboard() override;
+    // Waits, as the system drag loop does, until the mouse moves the drag distance (a release
+    // first is a click: no effect), then runs a QDrag with copy and move allowed.
+    DropEffect DoDragDrop(const DragRenderer& render) override;
+
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
     // The caret rectangle in viewport pixels; empty when there is no caret.
@@ -82,6 +88,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     struct Caret {
@@ -104,6 +114,7 @@ private:
     void RestartBlink();
     void UpdateInputMethod();
     class InputScope;
+    bool WaitForDragStart();
 
     CWnd* m_client = nullptr;
     QSize m_deliveredSize{-1, -1};

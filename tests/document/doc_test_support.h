@@ -62,6 +62,10 @@ inline ::testing::AssertionResult TableInvariantsHold(const CPfxEditDoc& doc) {
                 return ::testing::AssertionFailure() << "row " << c << " has a wrong break bit";
             }
         }
+        if (doc.wrapMode != 0 && doc.LineNumberOf(r) != heads - 1) {
+            return ::testing::AssertionFailure() << "head row " << r << " has line number "
+                                                 << doc.LineNumberOf(r) << ", not " << heads - 1;
+        }
         const LineRecord& head = doc.rows[r];
         if (head.lineLengthOrBack != sum) {
             return ::testing::AssertionFailure()

@@ -176,7 +176,7 @@ struct WrappedFixture : ::testing::Test {
 TEST_F(WrappedFixture, LogicalAndRowCoordinatesConvertBothWays) {
     ASSERT_TRUE(TableInvariantsHold(*doc));
     EXPECT_EQ(doc->lineCount, 2);
-    EXPECT_EQ(doc->rows[3].lineNumber, 1);
+    EXPECT_EQ(doc->LineNumberOf(3), 1);
     struct Case {
         TextPos logical;
         TextPos row;

@@ -3,9 +3,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <string>
 
+#include "app/nasm/compile_to_file.h"
 #include "app/nasm/inline_code.h"
 #include "app/nasm/nasm_tools.h"
 #include "tests/nasm/nasm_test_support.h"
@@ -91,6 +93,23 @@ TEST_F(InlineBuild, GbkSourceAssemblesToTheBytesNasmGivesForTheSameFile) {
                                  "'mov ax, '中'\r\n'\tret ; 结束\r\n"));
 }
 
+TEST_F(InlineBuild, CarriageReturnOnlyDocumentGivesOneCommentPerLine) {
+    SetText("nop\rret\r");
+    ASSERT_EQ(editor->Doc().lineEndStyle, kLineEndCr);
+    messages.answerYes = true;
+    EXPECT_EQ(CompileInline(), Statement("144,195") + "'nop\r\n'ret\r\n");
+}
+
+TEST_F(InlineBuild, WorkFilesLiveInAPrivateDirectory) {
+    const QFileInfo dir(QString::fromStdString(nasm::WorkDirectory()));
+    ASSERT_TRUE(dir.isDir());
+    EXPECT_EQ(dir.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                   QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+    EXPECT_NE(dir.absoluteFilePath(), QDir::currentPath());
+    EXPECT_EQ(nasm::NasmBuildOptions::ForThisProgram().workDir, nasm::WorkDirectory());
+}
+
 TEST_F(InlineBuild, IncludeFindsAFileBesideTheDocument) {
     WriteFileBytes(DocumentPath("defs.inc"), "%define VALUE 7\n");
     OpenDocument("main.asm", "%include \"defs.inc\"\r\nmov al, VALUE\r\n");
@@ -109,13 +128,17 @@ TEST_F(InlineBuild, EmptyEditorReportsNoMachineCodeEvenAfterAnEarlierBinary) {
     EXPECT_EQ(messages.results.size(), 1u);  // only the first build's
 }
 
-TEST_F(InlineBuild, AStaleBinaryIsNeverTakenForAFailedBuildsOutput) {
+// nasm removes its output when it fails; an assembler that succeeds without writing one
+// (a stand-in here, found beside the program before the real one) must not revive the last.
+TEST_F(InlineBuild, AStaleBinaryIsNeverTakenForThisBuildsOutput) {
     SetText("ret\r\n");
     EXPECT_EQ(CompileInline(), Statement("195"));
-    SetText("mov eax,\r\n");
+    WriteFileBytes(ProgramPath("nasm"), "#!/bin/sh\nexit 0\n");
+    ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(ProgramPath("nasm")),
+                                      QFile::ReadOwner | QFile::ExeOwner));
     EXPECT_EQ(CompileInline(), "");
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(nasm::JoinPath(options.workDir, "code.bin"))));
-    EXPECT_EQ(messages.outputs.size(), 1u);
+    EXPECT_EQ(messages.informations, std::vector<std::string>{"没有生成任何机器码"});
+    EXPECT_EQ(messages.results.size(), 1u);
 }
 
 using FailedBuild = BuildFixture;
@@ -201,6 +224,19 @@ TEST_F(FileBuild, PathWithBlanksAndChineseCharacters) {
     EXPECT_EQ(path, "\"" + target + "\"");
     EXPECT_EQ(ReadFileBytes(target), std::string("\x55\x89\xE5", 3));
     EXPECT_TRUE(messages.errors.empty());
+}
+
+TEST_F(FileBuild, CommandReportsSuccessWithTheQuotedPath) {
+    const std::string target = DocumentPath("a b.bin");
+    SetText("ret\r\n");
+    auto builder = MakeBuilder();
+    EXPECT_TRUE(nasm::CompileToFile(*builder, messages, target));
+    EXPECT_EQ(messages.informations, std::vector<std::string>{"编译到文件\"" + target + "\"成功！"});
+    EXPECT_EQ(ReadFileBytes(target), "\xC3");
+    SetText("mov eax,\r\n");
+    EXPECT_FALSE(nasm::CompileToFile(*builder, messages, target));
+    EXPECT_EQ(messages.informations.size(), 1u);
+    EXPECT_EQ(messages.outputs.size(), 1u);
 }
 
 using MissingTools = BuildFixture;

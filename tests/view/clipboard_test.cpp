@@ -221,7 +221,7 @@ TEST(Paste, CharactersTheCodePageLacksAreReportedToTheDocument) {
     editor->View().Paste(-1, -1, 0);
     EXPECT_EQ(JoinedText(editor->Doc()), "a?b?");
     ASSERT_EQ(editor->Notices().size(), 1u);
-    EXPECT_EQ(editor->Notices()[0], (std::pair<int, int>{kNoticeCharsReplaced, 2}));
+    EXPECT_EQ(editor->Notices()[0], (std::pair<int, int>{kNoticeCharactersReplaced, 2}));
 }
 
 TEST(Paste, TextEndsAtAZeroByte) {

@@ -57,11 +57,21 @@ struct Model {
 // back as a line break.
 char g_loneByte = '\r';
 
-std::string RandomText(std::mt19937& rng, bool allowBreaks) {
+// How a run lays out its rows and how often it breaks lines.
+struct RunSetup {
+    const char* name;
+    int wrapMode;         // 0: none, 1: window width (a narrow window), 2: columns
+    int wrapColumn;       // mode 2
+    int windowWidth;      // mode 1 wraps at the text area of this window
+    bool manyLineBreaks;  // Enter and texts with breaks several times as often
+};
+
+std::string RandomText(std::mt19937& rng, bool allowBreaks, bool manyLineBreaks = false) {
     std::string text;
     const int n = 1 + static_cast<int>(rng() % 4);
     for (int i = 0; i < n; ++i) {
-        switch (rng() % 8) {
+        const unsigned pick = rng() % (manyLineBreaks ? 10 : 8);
+        switch (pick >= 8 ? 2 : pick) {
             case 0:
                 text += static_cast<char>(0xB0 + rng() % 0x27);
                 text += static_cast<char>(0xA1 + rng() % 0x5E);
@@ -85,16 +95,23 @@ std::string RandomText(std::mt19937& rng, bool allowBreaks) {
     return text;
 }
 
-TEST(EditModel, RandomEditsAgreeWithTheModelAndUndoRedoRoundTrip) {
+class EditModel : public ::testing::TestWithParam<RunSetup> {};
+
+TEST_P(EditModel, RandomEditsAgreeWithTheModelAndUndoRedoRoundTrip) {
+    const RunSetup& setup = GetParam();
     const unsigned seed = TestSeed();
     SCOPED_TRACE("seed " + std::to_string(seed) + " (replay with PELLICOR_TEST_SEED)");
     std::mt19937 rng(seed);
     g_loneByte = seed % 2 ? '\r' : '\n';
-    auto editor = EditorWith("");
+    auto editor = EditorWith("", setup.windowWidth);
     CPfxEditView& view = editor->View();
     CPfxEditDoc& doc = editor->Doc();
+    if (setup.wrapMode != 0) {
+        ASSERT_EQ(view.SetWrapMode(setup.wrapMode, setup.wrapColumn), 1);
+    }
     Model model;
     const std::vector<std::string> original = Lines(doc);
+    const bool many = setup.manyLineBreaks;
 
     auto randomPos = [&]() {
         const int line = static_cast<int>(rng() % model.lines.size());
@@ -107,7 +124,9 @@ TEST(EditModel, RandomEditsAgreeWithTheModelAndUndoRedoRoundTrip) {
     for (int step = 0; step < 3000; ++step) {
         const TextPos at = randomPos();
         view.MoveCaret(at.offset, doc.LogicalToRow(at).line);
-        const int op = static_cast<int>(rng() % 10);
+        // Runs with many line breaks draw extra Enters (op 2) and extra Backspaces (op 3).
+        const int draw = static_cast<int>(rng() % (many ? 14 : 10));
+        const int op = draw < 10 ? draw : (draw < 12 ? 2 : 3);
         if (op <= 1) {  // typing, insert or overwrite mode
             const std::string text = RandomText(rng, false);
             if (rng() % 4 == 0) {
@@ -173,14 +192,14 @@ TEST(EditModel, RandomEditsAgreeWithTheModelAndUndoRedoRoundTrip) {
         } else if (op == 6) {  // a selection replaced by typed text
             const TextPos a = randomPos();
             const TextPos b = randomPos();
-            const std::string text = RandomText(rng, true);
+            const std::string text = RandomText(rng, true, many);
             model.Delete(a, b);
             TextPos start = (b.line < a.line || (b.line == a.line && b.offset < a.offset)) ? b : a;
             model.Insert(start, text);
             view.SelectRange(a.line, a.offset, b.line, b.offset);
             view.TypeText(text.data(), static_cast<int>(text.size()));
         } else if (op == 7) {  // text with line breaks from the host
-            const std::string text = RandomText(rng, true);
+            const std::string text = RandomText(rng, true, many);
             model.Insert(at, text);
             view.InsertTextAt(at.line, at.offset, text.data(), static_cast<int>(text.size()));
         } else if (op == 8) {  // Tab
@@ -195,6 +214,9 @@ TEST(EditModel, RandomEditsAgreeWithTheModelAndUndoRedoRoundTrip) {
         }
         ASSERT_EQ(Lines(doc), model.lines) << "step " << step << " op " << op;
         ASSERT_TRUE(TableInvariantsHold(doc)) << "step " << step;
+        if (setup.wrapMode != 0) {
+            ASSERT_EQ(doc.wrapMode, setup.wrapMode);
+        }
     }
 
     const std::vector<std::string> final = Lines(doc);
@@ -212,5 +234,16 @@ TEST(EditModel, RandomEditsAgreeWithTheModelAndUndoRedoRoundTrip) {
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(TableInvariantsHold(doc));
 }
+
+// Mode 1 in a 200-pixel window leaves a text area of a dozen narrow characters, so most lines
+// wrap; mode 2 at 7 columns wraps nearly every line.
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, EditModel,
+    ::testing::Values(RunSetup{"Unwrapped", 0, 0, 640, false},
+                      RunSetup{"UnwrappedManyBreaks", 0, 0, 640, true},
+                      RunSetup{"WrappedAtColumns", 2, 7, 640, false},
+                      RunSetup{"WrappedAtColumnsManyBreaks", 2, 7, 640, true},
+                      RunSetup{"WrappedAtWindowManyBreaks", 1, 0, 200, true}),
+    [](const ::testing::TestParamInfo<RunSetup>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -183,6 +183,19 @@ TEST(PrintPages, PageRangesAreClampedToThePageCount) {
     }
 }
 
+// One row per page: more pages than a 16-bit page number holds, printed to the end.
+TEST(PrintPages, RangeToTheEndOfADocumentOfMoreThan65535Pages) {
+    PrintFixture f(Lines(70000, ""));
+    f.Doc().ShowLineNumbers = 0;
+    f.Sheet(800, 16);
+    const auto& job = f.Print(69999);
+    EXPECT_EQ(job.info.fromPage, 69999u);
+    EXPECT_EQ(job.info.toPage, 70000u);
+    ASSERT_EQ(job.printer->Pages().size(), 2u);
+    EXPECT_EQ(job.printer->Pages()[0]->surface.DrawnText(), "69999");
+    EXPECT_EQ(job.printer->Pages()[1]->surface.DrawnText(), "70000");
+}
+
 TEST(PrintPages, LastPageHoldsTheRemainingRows) {
     PrintFixture f(Lines(23));
     f.Sheet(800, 160 + 15);  // 10 whole rows; the rest of the height is unused

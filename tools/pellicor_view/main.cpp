@@ -6,7 +6,10 @@
 #include <QShortcut>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
+#include "app/nasm/compile_to_file.h"
 #include "app/nasm/doc_view_nasm_editor.h"
 #include "app/nasm/edit_info_language_record.h"
 #include "app/nasm/inline_code.h"
@@ -21,6 +24,7 @@
 #include "platform/qt/qt_editor_host.h"
 #include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_system_colours.h"
+#include "tools/pellicor_view/clipboard_keys.h"
 #include "tools/pellicor_view/search_keys.h"
 
 namespace {
@@ -32,6 +36,9 @@ struct Options {
     QString printPdf;           // print to this PDF and quit
     QString previewScreenshot;  // picture of the print preview, then quit
     bool allowLossySave = false;
+    bool split = false;       // two views of the document in a splitter
+    QString clipboardScript;  // "copy-all" or "paste-to"
+    QString pasteTarget;      // the file "paste-to" writes
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -48,6 +55,13 @@ Options ParseOptions(int argc, char** argv) {
             options.previewScreenshot = QString::fromLocal8Bit(argv[++i]);
         } else if (arg == "--allow-lossy-save") {
             options.allowLossySave = true;
+        } else if (arg == "--split") {
+            options.split = true;
+        } else if (arg == "--copy-all") {
+            options.clipboardScript = "copy-all";
+        } else if (arg == "--paste-to" && i + 1 < argc) {
+            options.clipboardScript = "paste-to";
+            options.pasteTarget = QString::fromLocal8Bit(argv[++i]);
         } else if (options.file.isEmpty()) {
             options.file = arg;
         }
@@ -80,7 +94,8 @@ public:
 }  // namespace
 
 // Usage: pellicor-view [FILE] [--screenshot PNG | --print-pdf PDF | --preview-screenshot PNG]
-//                      [--find PATTERN] [--allow-lossy-save]
+//                      [--find PATTERN] [--allow-lossy-save] [--split]
+//                      [--copy-all | --paste-to FILE]
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::LoadSystemColoursFromQt();
@@ -178,25 +193,35 @@ int main(int argc, char** argv) {
     QShortcut compileFile(QKeySequence(Qt::Key_F6), &host);
     QObject::connect(&compileFile, &QShortcut::activated, [&] {
         const QString path = QFileDialog::getSaveFileName(
-            &host, QStringLiteral("请选择或输入要编译到二进制文件"), QStringLiteral("*.bin"),
-            QStringLiteral("二进制数据文件(*.bin);;所有文件(*.*)"));
-        if (path.isEmpty()) return;
-        std::string output = path.toLocal8Bit().toStdString();
-        if (builder.BuildWithNasm(output, nasm::BuildMode::File)) {
-            buildMessages.ShowInformation("编译到文件" + output + "成功！");
+            &host, QString::fromUtf8(nasm::kCompileToFileTitle),
+            QString::fromUtf8(nasm::kCompileToFileInitialName),
+            QString::fromUtf8(nasm::kCompileToFileFilter));
+        if (!path.isEmpty()) {
+            nasm::CompileToFile(builder, buildMessages, path.toLocal8Bit().toStdString());
         }
     });
 
-    host.show();
+    // Clipboard keys, --split (a second view of the document, to drag between the two) and
+    // the scripted clipboard runs.
+    std::unique_ptr<SplitWindow> split;
+    if (options.split) split = std::make_unique<SplitWindow>(host, doc, language);
+    QWidget& top = split ? split->Top() : static_cast<QWidget&>(host);
+    std::vector<CPfxEditView*> views{&view};
+    if (split) views.push_back(&split->Second());
+    InstallClipboardKeys(host, views);
+    RunClipboardScript(view, options.clipboardScript, options.pasteTarget);
+
+    top.show();
     host.setFocus();
     if (!screenshot.isEmpty()) {
         // For looking at the view without a desktop: save what the window shows, then quit.
         QTimer::singleShot(800, [&] {
-            host.grab().save(screenshot);
+            top.grab().save(screenshot);
             app.quit();
         });
     }
     const int result = app.exec();
+    split.reset();
     host.SetClient(nullptr);
     return result;
 }

@@ -1,0 +1,72 @@
+// Large edits against the load time in one run: deleting all but the first line and undoing it;
+// wrapping the whole document at the window width, with its peak memory against the memory
+// after it. 10 MB by default; PELLICOR_BENCH_MB=100 measures 100 MB.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench/bench_support.h"
+#include "bench/bench_timing.h"
+#include "platform/headless/headless_editor.h"
+
+namespace {
+
+double LoadSeconds(const bench::TempFile& file) {
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        CPfxEditDoc doc;
+        best = std::min(best, bench::Seconds([&] { doc.OnOpenDocument(file.Path()); }));
+    }
+    return best;
+}
+
+void DeleteAllButTheFirstLine(const std::string& text, double loadSeconds) {
+    auto editor = HeadlessEditor::Create(800, 600);
+    editor->SetText(text);
+    CPfxEditView& view = editor->View();
+    CPfxEditDoc& doc = editor->Doc();
+    const int lines = doc.lineCount;
+    const int lastLength = doc.LineLength(lines - 1);
+    const double del = bench::Seconds([&] {
+        view.SelectRange(0, doc.LineLength(0), lines - 1, lastLength);
+        view.DeleteSelectedText();
+    });
+    const int linesAfter = doc.lineCount;
+    const double undo = bench::Seconds([&] { view.Undo(); });
+    std::printf(
+        "delete lines 2..%d: %.0f ms (%.2fx load, %d line left); undo %.0f ms (%.2fx load, %d "
+        "lines) (goal: each <= 2x)\n",
+        lines, del * 1e3, del / loadSeconds, linesAfter, undo * 1e3, undo / loadSeconds,
+        doc.lineCount);
+}
+
+void WrapAllMemory(const std::string& text, double loadSeconds) {
+    auto editor = HeadlessEditor::Create(800, 600);
+    editor->SetText(text);
+    CPfxEditView& view = editor->View();
+    const int64_t before = bench::ResidentBytes();
+    bench::ResetPeakResident();
+    const double seconds = bench::Seconds([&] { view.SetWrapMode(1, 0); });
+    const int64_t peak = bench::PeakResidentBytes();
+    const int64_t after = bench::ResidentBytes();
+    const double mb = 1.0 / (1 << 20);
+    std::printf(
+        "wrap all at window width: %.0f ms (%.2fx load, %d rows); resident before %.0f MB, "
+        "peak %.0f MB, after %.0f MB: peak / after %.2f (goal <= 1.3)\n",
+        seconds * 1e3, seconds / loadSeconds, editor->Doc().rowCount, before * mb, peak * mb,
+        after * mb, static_cast<double>(peak) / static_cast<double>(after));
+}
+
+}  // namespace
+
+int main() {
+    const char* mb = std::getenv("PELLICOR_BENCH_MB");
+    const int sizeMb = mb != nullptr ? std::max(1, std::atoi(mb)) : 10;
+    const std::string text = bench::MakeNasmSource(static_cast<size_t>(sizeMb) << 20);
+    bench::TempFile file("large_edit.asm", text);
+    const double load = LoadSeconds(file);
+    std::printf("%d MB document: load %.0f ms\n", sizeMb, load * 1e3);
+    WrapAllMemory(text, load);
+    DeleteAllButTheFirstLine(text, load);
+    return 0;
+}
