@@ -89,9 +89,10 @@ void CheckNumbering(const CPfxEditDoc& doc, const std::string& when) {
     int expected = 0;
     for (int r = 0; r < doc.rowCount; ++r) {
         if (doc.rows[r].flags & kRowContinuation) continue;
-        fuzz::Check(doc.rows[r].lineNumber == expected,
+        // Stored numbers after the row table's gap are shifted lazily: read the true one.
+        fuzz::Check(doc.LineNumberOf(r) == expected,
                     when + ": head row " + std::to_string(r) + " numbered " +
-                        std::to_string(doc.rows[r].lineNumber));
+                        std::to_string(doc.LineNumberOf(r)));
         ++expected;
     }
 }

@@ -1,7 +1,7 @@
 // Fuzz target: arbitrary bytes opened as a document file, then saved back in the detected form.
 // The table must be sound after every open; when nothing was lost on the way in (no default
 // characters, a reversible code-page mapping), the saved bytes must equal the file with its
-// line breaks written in the detected style (and a UTF-8 signature added).
+// line breaks written in the detected style (a UTF-8 signature kept as it was found).
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -150,7 +150,9 @@ bool ExpectedSave(const std::string& file, int encoding, int style, std::string*
     *expectedStyle = ExpectedStyle(counts);
     if (encoding == kEncodingUtf8) {
         BreakCounts same;
-        *expected = "\xEF\xBB\xBF" + NormaliseBreaks(utf8, lineEnd, &same);
+        // The signature comes back only when the file had one.
+        const bool signature = file.compare(0, 3, "\xEF\xBB\xBF") == 0;
+        *expected = (signature ? "\xEF\xBB\xBF" : "") + NormaliseBreaks(utf8, lineEnd, &same);
     } else if (encoding == kEncodingUtf16LE) {
         *expected = "\xFF\xFE" + UnitsAsBytes(normalised, false);
     } else {
