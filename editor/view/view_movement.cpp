@@ -99,8 +99,9 @@ void CPfxEditView::FinishHorizontalMove(TextPos target, int oldRow) {
 
 void CPfxEditView::FinishVerticalMove(int row, int oldRow) {
     int x = 0;
-    m_nCaretRow = row;
-    m_nCaretOffset = OffsetAtX(row, m_nGoalX, &x);
+    // Callers derive the row from the scroll position; keep the caret on a row that exists.
+    m_nCaretRow = m_pDoc->ClampRow(row);
+    m_nCaretOffset = OffsetAtX(m_nCaretRow, m_nGoalX, &x);
     EnsureVisibleOrRepaint(m_nCaretRow, x, oldRow, m_nCaretRow);
     UpdateCaret(x, true, false);
 }
