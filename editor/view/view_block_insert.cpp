@@ -57,6 +57,18 @@ private:
     int32_t m_old;
 };
 
+// Where rows below the last one start: the end of the last row.
+TextPos EndOfLastRow(const CPfxEditDoc& doc) {
+    const int last = doc.rowCount - 1;
+    return TextPos{doc.rows[last].rowLength, last};
+}
+
+// Rows changed without change notices: their lexical states are valid only above `firstRow`.
+void ColourAgainFrom(CPfxEditDoc& doc, int firstRow) {
+    doc.lexValidRowBefore = doc.lexValidRow;
+    doc.lexValidRow = std::min(doc.lexValidRow, firstRow - 1);
+}
+
 }  // namespace
 
 void CPfxEditView::InsertStream(TextPos& pos, const char* text, int length) {
@@ -88,8 +100,7 @@ void CPfxEditView::InsertBlock(TextPos& pos, const char* text, int length) {
             bytes = Fill(column, x0 > x ? (x0 - x) / spaceWidth : 0, *m_pEditInfo);
         } else {
             // Below the last row: a new row, indented to the block's x from column 0.
-            const int last = m_pDoc->rowCount - 1;
-            at = TextPos{m_pDoc->rows[last].rowLength, last};
+            at = EndOfLastRow(*m_pDoc);
             bytes = "\r\n" + Fill(0, x0 / spaceWidth, *m_pEditInfo);
         }
         bytes.append(line);
@@ -101,8 +112,7 @@ void CPfxEditView::InsertBlock(TextPos& pos, const char* text, int length) {
     pos = after;
     if (k == 0) return;
     // The rows changed without notices: colour again from the first one and lay out anew.
-    m_pDoc->lexValidRowBefore = m_pDoc->lexValidRow;
-    m_pDoc->lexValidRow = std::min(m_pDoc->lexValidRow, firstRow - 1);
+    ColourAgainFrom(*m_pDoc, firstRow);
     m_nCaretRow = after.line;
     m_nCaretOffset = after.offset;
     UpdateViews(kHintRelayoutAll, 0, -1);
@@ -124,8 +134,7 @@ void CPfxEditView::AppendToRows(TextPos& pos, const char* text, int length) {
             at = TextPos{m_pDoc->rows[r].rowLength, r};
             bytes = " ";
         } else {
-            const int last = m_pDoc->rowCount - 1;
-            at = TextPos{m_pDoc->rows[last].rowLength, last};
+            at = EndOfLastRow(*m_pDoc);
             bytes = "\r\n";
         }
         bytes.append(line);
@@ -135,8 +144,7 @@ void CPfxEditView::AppendToRows(TextPos& pos, const char* text, int length) {
     }
     pos = after;
     if (!inserted) return;
-    m_pDoc->lexValidRowBefore = m_pDoc->lexValidRow;
-    m_pDoc->lexValidRow = std::min(m_pDoc->lexValidRow, firstRow - 1);
+    ColourAgainFrom(*m_pDoc, firstRow);
     m_nCaretRow = after.line;
     m_nCaretOffset = after.offset;
     UpdateViews(kHintRelayoutAll, 0, -1);
