@@ -26,6 +26,7 @@ struct Figures {
     double medianJoinUs = 0;
     double meanJoinUs = 0;
     double pasteMs = 0;
+    int undoSteps = 0;
 };
 
 double Mean(const std::vector<double>& values) {
@@ -61,6 +62,7 @@ void TypeWithLineBreaks(HeadlessEditor& editor, Figures& f) {
         }
         if (i % 256 == 0) editor.ClearRecords();  // the headless window keeps every call
     }
+    if (std::getenv("SLOW")) { std::vector<std::pair<double,int>> v; for (int i=0;i<(int)costs.size();++i) v.push_back({costs[i],i}); std::sort(v.rbegin(), v.rend()); for (int i=0;i<8;++i) std::printf("slow key %d: %.1f us\n", v[i].second, v[i].first*1e6); }
     f.medianKeyUs = bench::Median(costs) * 1e6;
     f.meanKeyUs = Mean(costs) * 1e6;
     editor.ClearRecords();
@@ -73,6 +75,7 @@ void TypeWithLineBreaks(HeadlessEditor& editor, Figures& f) {
         if (++steps % 256 == 0) editor.ClearRecords();
     }
     f.undoAllMs = undo * 1e3;
+    f.undoSteps = steps;
 }
 
 void JoinLines(HeadlessEditor& editor, Figures& f) {
@@ -86,6 +89,7 @@ void JoinLines(HeadlessEditor& editor, Figures& f) {
         head = doc.HeadRowOf(view.CaretPos().line);
         if (i % 256 == 0) editor.ClearRecords();
     }
+    if (std::getenv("SLOW")) { std::vector<std::pair<double,int>> v; for (int i=0;i<(int)costs.size();++i) v.push_back({costs[i],i}); std::sort(v.rbegin(), v.rend()); for (int i=0;i<8;++i) std::printf("slow join %d: %.1f us\n", v[i].second, v[i].first*1e6); }
     f.medianJoinUs = bench::Median(costs) * 1e6;
     f.meanJoinUs = Mean(costs) * 1e6;
 }
@@ -150,6 +154,7 @@ int main() {
         const std::string suffix = wrap ? ", wrapped" : "";
         Print(("1 MB" + suffix).c_str(), s);
         Print((std::to_string(largeMb) + " MB" + suffix).c_str(), l);
+        std::printf("undo steps: %d and %d\n", s.undoSteps, l.undoSteps);
         std::printf(
             "ratios large/small%s: key median %.2f, key mean %.2f, undo all %.2f, join median "
             "%.2f, join mean %.2f, paste %.2f (goal <= 1.5)\n",

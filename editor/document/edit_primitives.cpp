@@ -1,9 +1,11 @@
 // The two editing primitives every change goes through: InsertText and DeleteText.
 #include <cstring>
+#include <new>
 
 #include "editor/document/editor_events.h"
 #include "editor/document/pfx_edit_doc.h"
 #include "editor/document/pfx_edit_view_base.h"
+#include "platform/exceptions.h"
 
 namespace {
 
@@ -56,6 +58,19 @@ void CPfxEditDoc::WrapLines(int first, int count, std::vector<LineRecord>& out) 
 // Returns the number of rows the lines took.
 int CPfxEditDoc::ReplaceLineRows(int headRow, int oldRows, int lines, TextPos& pos) {
     if (wrapMode == 0) return SettleUnwrappedRows(headRow, oldRows, lines, pos);
+    const TextPos kept = pos;
+    try {
+        return ReplaceWithWrappedRows(headRow, oldRows, lines, pos);
+    } catch (const std::bad_alloc&) {
+    } catch (const platform::CMemoryException&) {
+    }
+    // The text has changed already and the wrapped rows could not be made: the lines stay one
+    // row each, which the next re-wrap mends, instead of a table that disagrees with the text.
+    pos = kept;
+    return SettleUnwrappedRows(headRow, oldRows, lines, pos);
+}
+
+int CPfxEditDoc::ReplaceWithWrappedRows(int headRow, int oldRows, int lines, TextPos& pos) {
     std::vector<LineRecord> laidOut;
     int wantedLineStart = 0;
     int row = headRow;
@@ -103,6 +118,10 @@ void CPfxEditDoc::InsertLines(TextPos head, const std::vector<std::string_view>&
     const int h = head.line;
     const int e = head.offset;
     const uint32_t oldFlags = rows[h].flags;
+    // Everything that can run out of memory happens before the first byte changes.
+    int64_t bytes = rows[h].lineLengthOrBack;
+    for (std::string_view part : parts) bytes += Length(part);
+    ArenaReserve(bytes);
     OpenRows(h, lines);
     InitBlankRows(h, lines);
     const int old = h + lines;  // the old line now follows the blank rows
@@ -151,6 +170,8 @@ void CPfxEditDoc::InsertLineParts(TextPos& pos, const std::vector<std::string_vi
         newRows = ReplaceLineRows(h, breaks + 1 + oldRows, breaks + 1, end);
         RenumberLines(h, oldNumber);
     }
+    ++completedEdits;
+    lastEditEnd = end;
     if (view != nullptr) {
         if (breaks == 0 && newRows == oldRows) {
             view->UpdateViews(kHintRowsInPlace, h, h + newRows - 1);
@@ -203,6 +224,8 @@ void CPfxEditDoc::DeleteText(TextPos& start, TextPos end, CPfxEditViewBase* view
         RenumberLines(h1, oldNumber);
         removed = sum - rows[h1].lineLengthOrBack;
     }
+    ++completedEdits;
+    lastEditEnd = point;
     if (view != nullptr) {
         if (sameLine && newRows == oldRows) {
             view->UpdateViews(kHintRowsInPlace, h1, h1 + newRows - 1);

@@ -150,6 +150,9 @@ public:
         TextBlock* block;
     };
     Allocation ArenaAllocate(int n);
+    // Makes sure allocations totalling n bytes succeed without asking the system for memory, so
+    // an edit can take what it needs before it changes anything.
+    void ArenaReserve(int64_t n);
     void ArenaRelease(TextBlock* block, int n);
     void FreeAllRows();
     // Compacts the collected wasteful text blocks when their waste pays for a table walk.
@@ -180,6 +183,11 @@ public:
     // ---- Undo history -------------------------------------------------------------------------
     void BeginUndoGroup(uint16_t kind);
     void EndUndoGroup();
+    // Makes room for the next record before the text changes, so that an edit never lands
+    // without the record that undoes it.
+    void ReserveRecord();
+    // Takes back the newest record, for an edit that failed before it changed anything.
+    void ForgetLastRecord();
     // start: head-row position before the insertion; end: row position after it.
     void RecordInsertion(TextPos start, TextPos end);
     // Row positions before the deletion; saves the text between them.
@@ -228,6 +236,10 @@ public:
     int32_t bookmarkCount = 0;
     int32_t lineCount = 1;
     int64_t textLength = 0;  // 64-bit: a file may exceed 2 GiB of text
+    // Counts edits whose text and rows are complete, and where the last one ended (rows), so
+    // that a caller whose edit failed afterwards (telling the views) can still record it.
+    uint64_t completedEdits = 0;
+    TextPos lastEditEnd{0, 0};
     int32_t marginWidth = 0;
     int32_t rulerHeight = 0;
     CPfxEditViewBase* firstView = nullptr;
@@ -294,6 +306,8 @@ private:
     void FreeBlock(TextBlock* block);
     void LinkAtHead(TextBlock* block);
     UndoRecord& NewRecord(uint16_t typeBit);
+    void EnsureSpareRecord();
+    int ReplaceWithWrappedRows(int headRow, int oldRows, int lines, TextPos& pos);
     void DropOldestHalf();
     void ResizeRecordText(UndoRecord& record, int n);
     void ReleaseRecordText(UndoRecord& record);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "editor/document/pfx_edit_doc.h"
+#include "platform/exceptions.h"
 #include "platform/file_mapping.h"
 
 namespace {
@@ -32,6 +33,13 @@ CPfxEditDoc::Allocation CPfxEditDoc::ArenaAllocate(int n) {
     return Allocation{bytes, block};
 }
 
+void CPfxEditDoc::ArenaReserve(int64_t n) {
+    for (TextBlock* block = textBlocks; block != nullptr; block = block->nextBlock) {
+        if (block->free >= n) return;
+    }
+    LinkAtHead(NewBlock(static_cast<int>(n), arenaBlockUnit));
+}
+
 void CPfxEditDoc::ArenaRelease(TextBlock* block, int n) {
     block->released += static_cast<uint32_t>(n);
     const bool empty = static_cast<int64_t>(block->capacity) - block->free - block->released <= 0;
@@ -56,7 +64,12 @@ void CPfxEditDoc::CompactWhenWorthIt() {
     int64_t live = 0;
     for (TextBlock* block : wastefulBlocks) live += block->LiveBytes();
     // Always a new block: a block being compacted may itself have room for its live bytes.
-    TextBlock* fresh = NewBlock(static_cast<int>(live), arenaBlockUnit);
+    TextBlock* fresh = nullptr;
+    try {
+        fresh = NewBlock(static_cast<int>(live), arenaBlockUnit);
+    } catch (const platform::CMemoryException&) {
+        return;  // compaction only saves memory; it runs again on the next release
+    }
     LinkAtHead(fresh);
     for (int r = 0; r < rowCount; ++r) {
         LineRecord& head = rows[r];

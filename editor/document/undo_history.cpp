@@ -166,22 +166,7 @@ UndoRecord& CPfxEditDoc::NewRecord(uint16_t typeBit) {
     recordCount = undoPosition;
     if (savedPosition > undoPosition) savedPosition = -1;
 
-    if (spareRecords == 0) {
-        const bool dropping = recordCount >= recordLimit && OldestKeptRecord(records, recordCount) > 0;
-        if (!dropping) {
-            // Past the limit only while one group holds the whole history; then it grows by
-            // half so that a huge group costs few reallocations.
-            const int grow = recordCount < recordLimit ? std::min(growStep, recordLimit - recordCount)
-                                                       : std::max(growStep, recordCount / 2);
-            auto* grown = static_cast<UndoRecord*>(std::realloc(
-                records, static_cast<size_t>(recordCount + grow) * sizeof(UndoRecord)));
-            if (grown == nullptr) platform::ThrowMemoryException();
-            records = grown;
-            spareRecords = grow;
-        } else {
-            DropOldestHalf();
-        }
-    }
+    EnsureSpareRecord();
     UndoRecord& record = records[undoPosition];
     ++recordCount;
     ++undoPosition;
@@ -195,6 +180,39 @@ UndoRecord& CPfxEditDoc::NewRecord(uint16_t typeBit) {
     }
     record.kind = currentKind;
     return record;
+}
+
+void CPfxEditDoc::EnsureSpareRecord() {
+    if (spareRecords > 0) return;
+    const bool dropping = recordCount >= recordLimit && OldestKeptRecord(records, recordCount) > 0;
+    if (dropping) {
+        DropOldestHalf();
+        return;
+    }
+    // Past the limit only while one group holds the whole history; then it grows by half so
+    // that a huge group costs few reallocations.
+    const int grow = recordCount < recordLimit ? std::min(growStep, recordLimit - recordCount)
+                                               : std::max(growStep, recordCount / 2);
+    auto* grown = static_cast<UndoRecord*>(
+        std::realloc(records, static_cast<size_t>(recordCount + grow) * sizeof(UndoRecord)));
+    if (grown == nullptr) platform::ThrowMemoryException();
+    records = grown;
+    spareRecords = grow;
+}
+
+void CPfxEditDoc::ReserveRecord() {
+    // The redo tail's slots are reused by the next record.
+    if (undoPosition < recordCount) return;
+    EnsureSpareRecord();
+}
+
+void CPfxEditDoc::ForgetLastRecord() {
+    UndoRecord& record = records[undoPosition - 1];
+    if ((record.flags & kUndoGroupStart) != 0 && groupDepth > 0) groupStartPending = 1;
+    ReleaseRecordText(record);
+    --recordCount;
+    --undoPosition;
+    ++spareRecords;
 }
 
 void CPfxEditDoc::RecordInsertion(TextPos start, TextPos end) {
@@ -222,7 +240,12 @@ void CPfxEditDoc::RecordInsertion(TextPos start, TextPos end) {
 void CPfxEditDoc::RecordDeletion(TextPos start, TextPos end) {
     UndoRecord& record = NewRecord(kUndoDeletion);
     // ResizeRecordText may move record storage but never the record array.
-    FillRecordText(record, start, end);
+    try {
+        FillRecordText(record, start, end);
+    } catch (...) {
+        ForgetLastRecord();  // the deletion does not happen either
+        throw;
+    }
     const TextPos from = RowToLogical(start);
     const TextPos to = RowToLogical(end);
     record.startOffset = from.offset;

@@ -15,7 +15,17 @@ bool PosLess(TextPos a, TextPos b) {
 void CPfxEditView::InsertWithUndo(TextPos& pos, const char* text, int length, bool updateView) {
     if (text == nullptr || length <= 0) return;
     const TextPos start = m_pDoc->RowToHead(pos);
-    m_pDoc->InsertText(pos, text, length, updateView ? this : nullptr);
+    m_pDoc->ReserveRecord();
+    const uint64_t edits = m_pDoc->completedEdits;
+    try {
+        m_pDoc->InsertText(pos, text, length, updateView ? this : nullptr);
+    } catch (...) {
+        // Out of memory: the text either did not change, or changed and only telling the views
+        // failed; then it must still be undoable.
+        if (m_pDoc->completedEdits != edits) m_pDoc->RecordInsertion(start, m_pDoc->lastEditEnd);
+        ClampCaret();
+        throw;
+    }
     m_pDoc->RecordInsertion(start, pos);
 }
 
@@ -23,7 +33,15 @@ void CPfxEditView::DeleteWithUndo(TextPos& start, TextPos end, bool updateView) 
     if (start == end) return;
     if (PosLess(end, start)) std::swap(start, end);
     m_pDoc->RecordDeletion(start, end);
-    m_pDoc->DeleteText(start, end, updateView ? this : nullptr);
+    const uint64_t edits = m_pDoc->completedEdits;
+    try {
+        m_pDoc->DeleteText(start, end, updateView ? this : nullptr);
+    } catch (...) {
+        // A deletion that never happened must not stay in the history.
+        if (m_pDoc->completedEdits == edits) m_pDoc->ForgetLastRecord();
+        ClampCaret();
+        throw;
+    }
 }
 
 void CPfxEditView::ReplaceWithUndo(TextPos& start, TextPos end, const char* text, int length,

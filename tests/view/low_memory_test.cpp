@@ -118,20 +118,22 @@ TEST(LowMemory, ALoadThatCannotGetMemoryFailsWithNotice258AndKeepsTheDocument) {
     EXPECT_GE(refused, 1) << "no limit was tight enough to exercise the failure";
 }
 
-// Disabled: not yet true. An insertion whose undo record cannot get memory keeps the text
-// without a record (undo then misses the start), and one that runs out while laying out many
-// new lines leaves lineCount disagreeing with the rows. Enable once edits are transactional.
-TEST(LowMemory, DISABLED_AnEditThatCannotGetMemoryLeavesTextAndHistoryConsistent) {
+// An insertion that runs out of memory either happens whole, with its undo record, or not at
+// all; wrapped, a layout that cannot get memory leaves the new lines unwrapped but consistent.
+TEST(LowMemory, AnEditThatCannotGetMemoryLeavesTextAndHistoryConsistent) {
     if (!AddressLimitUsable()) GTEST_SKIP() << "address-space limits do not work under ASan";
-    int failedEdits = 0;
+    int failedEdits = 0, edits = 0;
+    for (const bool wrapped : {false, true})
     for (const size_t lineLength : {size_t{0}, size_t{64}}) {
         for (const size_t headroom : {1 * kMiB, 12 * kMiB, 40 * kMiB}) {
             SCOPED_TRACE("headroom " + std::to_string(headroom / kMiB) + " MiB, lines of " +
-                         std::to_string(lineLength));
+                         std::to_string(lineLength) + (wrapped ? ", wrapped" : ""));
+            ++edits;
             const auto outcome = child_process::Run([&]() -> std::string {
                 auto editor = EditorWith("start\r\ntext");
                 CPfxEditView& view = editor->View();
                 CPfxEditDoc& doc = editor->Doc();
+                if (wrapped) view.SetWrapMode(1, 0);
                 editor->TypeBytes("ab");
                 const std::string initial = "start\r\ntext";
                 const std::string before = JoinedText(doc);
@@ -167,7 +169,7 @@ TEST(LowMemory, DISABLED_AnEditThatCannotGetMemoryLeavesTextAndHistoryConsistent
             }
         }
     }
-    std::printf("%d of 6 edits ran out of memory\n", failedEdits);
+    std::printf("%d of %d edits ran out of memory\n", failedEdits, edits);
     EXPECT_GE(failedEdits, 1) << "no limit was tight enough to exercise the failure";
 }
 
