@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "bench/bench_support.h"
 #include "bench/bench_timing.h"
@@ -40,10 +41,13 @@ void DeleteAllButTheFirstLine(const std::string& text, double loadSeconds) {
         doc.lineCount);
 }
 
+// The window is narrow enough that most lines take two or three rows, so the table grows
+// and a wrap that copied it would show in the peak.
 void WrapAllMemory(const std::string& text, double loadSeconds) {
-    auto editor = HeadlessEditor::Create(800, 600);
+    auto editor = HeadlessEditor::Create(150, 600);
     editor->SetText(text);
     CPfxEditView& view = editor->View();
+    const int rowsBefore = editor->Doc().rowCount;
     const int64_t before = bench::ResidentBytes();
     bench::ResetPeakResident();
     const double seconds = bench::Seconds([&] { view.SetWrapMode(1, 0); });
@@ -51,9 +55,10 @@ void WrapAllMemory(const std::string& text, double loadSeconds) {
     const int64_t after = bench::ResidentBytes();
     const double mb = 1.0 / (1 << 20);
     std::printf(
-        "wrap all at window width: %.0f ms (%.2fx load, %d rows); resident before %.0f MB, "
-        "peak %.0f MB, after %.0f MB: peak / after %.2f (goal <= 1.3)\n",
-        seconds * 1e3, seconds / loadSeconds, editor->Doc().rowCount, before * mb, peak * mb,
+        "wrap all at window width: %.0f ms (%.2fx load, %d rows to %d); resident before %.0f "
+        "MB, peak %.0f MB, after %.0f MB: peak / after %.2f (goal <= 1.3)\n",
+        seconds * 1e3, seconds / loadSeconds, rowsBefore, editor->Doc().rowCount, before * mb,
+        peak * mb,
         after * mb, static_cast<double>(peak) / static_cast<double>(after));
 }
 
@@ -66,7 +71,10 @@ int main() {
     bench::TempFile file("large_edit.asm", text);
     const double load = LoadSeconds(file);
     std::printf("%d MB document: load %.0f ms\n", sizeMb, load * 1e3);
-    WrapAllMemory(text, load);
-    DeleteAllButTheFirstLine(text, load);
+    // PELLICOR_BENCH_ONLY=delete or =wrap runs one part (for a profiler).
+    const char* only = std::getenv("PELLICOR_BENCH_ONLY");
+    const std::string part = only != nullptr ? only : "";
+    if (part.empty() || part == "wrap") WrapAllMemory(text, load);
+    if (part.empty() || part == "delete") DeleteAllButTheFirstLine(text, load);
     return 0;
 }

@@ -27,6 +27,7 @@ struct Figures {
     double meanJoinUs = 0;
     double pasteMs = 0;
     int undoSteps = 0;
+    double slowestKeyUs = 0;  // the gap's first move to the middle lands on one key
 };
 
 double Mean(const std::vector<double>& values) {
@@ -62,8 +63,8 @@ void TypeWithLineBreaks(HeadlessEditor& editor, Figures& f) {
         }
         if (i % 256 == 0) editor.ClearRecords();  // the headless window keeps every call
     }
-    if (std::getenv("SLOW")) { std::vector<std::pair<double,int>> v; for (int i=0;i<(int)costs.size();++i) v.push_back({costs[i],i}); std::sort(v.rbegin(), v.rend()); for (int i=0;i<8;++i) std::printf("slow key %d: %.1f us\n", v[i].second, v[i].first*1e6); }
     f.medianKeyUs = bench::Median(costs) * 1e6;
+    f.slowestKeyUs = *std::max_element(costs.begin(), costs.end()) * 1e6;
     f.meanKeyUs = Mean(costs) * 1e6;
     editor.ClearRecords();
     double undo = 0;
@@ -89,7 +90,6 @@ void JoinLines(HeadlessEditor& editor, Figures& f) {
         head = doc.HeadRowOf(view.CaretPos().line);
         if (i % 256 == 0) editor.ClearRecords();
     }
-    if (std::getenv("SLOW")) { std::vector<std::pair<double,int>> v; for (int i=0;i<(int)costs.size();++i) v.push_back({costs[i],i}); std::sort(v.rbegin(), v.rend()); for (int i=0;i<8;++i) std::printf("slow join %d: %.1f us\n", v[i].second, v[i].first*1e6); }
     f.medianJoinUs = bench::Median(costs) * 1e6;
     f.meanJoinUs = Mean(costs) * 1e6;
 }
@@ -154,7 +154,8 @@ int main() {
         const std::string suffix = wrap ? ", wrapped" : "";
         Print(("1 MB" + suffix).c_str(), s);
         Print((std::to_string(largeMb) + " MB" + suffix).c_str(), l);
-        std::printf("undo steps: %d and %d\n", s.undoSteps, l.undoSteps);
+        std::printf("undo steps: %d and %d; slowest key: %.0f and %.0f us\n", s.undoSteps,
+                    l.undoSteps, s.slowestKeyUs, l.slowestKeyUs);
         std::printf(
             "ratios large/small%s: key median %.2f, key mean %.2f, undo all %.2f, join median "
             "%.2f, join mean %.2f, paste %.2f (goal <= 1.5)\n",

@@ -5,6 +5,7 @@
 #include "editor/document/editor_events.h"
 #include "editor/document/pfx_edit_doc.h"
 #include "editor/document/pfx_edit_view_base.h"
+#include "editor/document/text_scan.h"
 #include "platform/exceptions.h"
 
 namespace {
@@ -12,6 +13,8 @@ namespace {
 // Splits at CR LF pairs only: a lone CR or LF is an ordinary byte of its line.
 std::vector<std::string_view> SplitAtCrLf(const char* text, int length) {
     std::vector<std::string_view> segments;
+    // Counted first: growing a vector of millions of lines would copy it again and again.
+    segments.reserve(static_cast<size_t>(CountCrLf(text, length)) + 1);
     int start = 0;
     for (int i = 0; i + 1 < length; ++i) {
         if (text[i] == '\r' && text[i + 1] == '\n') {

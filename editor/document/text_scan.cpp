@@ -2,6 +2,7 @@
 #include "editor/document/text_scan.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "editor/document/edit_info.h"
 #include "platform/code_page.h"
@@ -81,4 +82,15 @@ int WordRight(const EditInfo& info, const char* text, int length, int offset) {
         at = NextCharOffset(text, length, at);
     }
     return at;
+}
+
+int CountCrLf(const char* text, int length) {
+    int pairs = 0;
+    const char* end = text + length;
+    for (const char* p = text + 1; p < end; ++p) {
+        p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        if (p == nullptr) break;
+        if (p[-1] == '\r') ++pairs;
+    }
+    return pairs;
 }

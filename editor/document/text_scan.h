@@ -16,6 +16,8 @@ int PrevCharOffset(const char* text, int offset);
 int SnapToCharStart(const char* text, int length, int offset);
 // Number of characters in the bytes.
 int CountChars(const char* text, int length);
+// Number of CR LF pairs in the bytes.
+int CountCrLf(const char* text, int length);
 
 enum class CharClass { Blank, Delimiter, Word };
 // Class of the character at `offset` (which must be < length).

@@ -5,21 +5,8 @@
 #include <cstring>
 
 #include "editor/document/pfx_edit_doc.h"
+#include "editor/document/text_scan.h"
 
-namespace {
-
-int CountCrLf(const char* text, int length) {
-    int pairs = 0;
-    for (int i = 0; i + 1 < length; ++i) {
-        if (text[i] == '\r' && text[i + 1] == '\n') {
-            ++pairs;
-            ++i;
-        }
-    }
-    return pairs;
-}
-
-}  // namespace
 
 void CPfxEditDoc::FillRecordText(UndoRecord& record, TextPos start, TextPos end) {
     record.flags &= static_cast<uint16_t>(~kUndoEscapedText);

@@ -172,9 +172,16 @@ int CPfxEditView::DeleteSelectedText() {
     const int a = m_nSelFirstRow;
     const int b = m_nSelLastRow;
     const bool column = m_nSelMode == 2;
+    // A stream selection needs only its two ends; a column selection every row's range.
     std::vector<std::pair<int, int>> ranges;
-    for (int r = a; r <= b; ++r)
-        ranges.emplace_back(m_pDoc->rows[r].selStart, m_pDoc->rows[r].selEnd);
+    if (column) {
+        ranges.reserve(static_cast<size_t>(b - a + 1));
+        for (int r = a; r <= b; ++r)
+            ranges.emplace_back(m_pDoc->rows[r].selStart, m_pDoc->rows[r].selEnd);
+    } else {
+        ranges = {{m_pDoc->rows[a].selStart, m_pDoc->rows[a].selEnd},
+                  {m_pDoc->rows[b].selStart, m_pDoc->rows[b].selEnd}};
+    }
     ClearSelection();
     const bool empty = m_pDoc->rowCount == 1 && m_pDoc->rows[0].rowLength == 0;
     if (column && !empty) {
