@@ -155,4 +155,5 @@ void CPfxEditDoc::FreeAllRows() {
     while (textBlocks != nullptr) FreeBlock(textBlocks);
     rows.Free();
     SyncRowCounts();
+    ++completedEdits;
 }

@@ -236,8 +236,9 @@ public:
     int32_t bookmarkCount = 0;
     int32_t lineCount = 1;
     int64_t textLength = 0;  // 64-bit: a file may exceed 2 GiB of text
-    // Counts edits whose text and rows are complete, and where the last one ended (rows), so
-    // that a caller whose edit failed afterwards (telling the views) can still record it.
+    // Counts edits whose text and rows are complete (and loads), and where the last edit ended
+    // (rows), so that a caller whose edit failed afterwards (telling the views) can still
+    // record it, and measurements kept for the text know when they are stale.
     uint64_t completedEdits = 0;
     TextPos lastEditEnd{0, 0};
     int32_t marginWidth = 0;

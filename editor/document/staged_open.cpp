@@ -53,6 +53,7 @@ bool CPfxEditDoc::OpenStaged(const std::string& path) {
 void CPfxEditDoc::TakeContents(CPfxEditDoc& other) {
     rows.Swap(other.rows);
     SyncRowCounts();
+    ++completedEdits;
     other.SyncRowCounts();
     std::swap(textBlocks, other.textBlocks);
     textLength = other.textLength;

@@ -9,6 +9,7 @@
 #include "editor/document/pfx_edit_doc.h"
 #include "editor/document/pfx_edit_view_base.h"
 #include "editor/view/cell_walk.h"
+#include "editor/view/row_checkpoints.h"
 #include "editor/view/text_search.h"
 #include "editor/view/view_globals.h"
 #include "platform/clipboard.h"
@@ -341,6 +342,15 @@ private:
 
     mutable std::unique_ptr<platform::DrawSurface> m_measuring;
     mutable platform::LogFont m_measuringFont{};
+
+    // Points along the last long row walked (view_geometry.cpp).
+    RowCheckpoints& CheckpointsFor(int rowIndex) const;
+    CellPoint WalkFrom(const LineRecord& row, CellPoint from, int stop) const;
+    // Adds points to a long row until they reach `offset` and pass x `x` (or the row's end).
+    void ExtendCheckpoints(int rowIndex, int offset, int x) const;
+    // Where a character boundary at or after `offset` is drawn.
+    CellPoint PointAtOffset(int rowIndex, int offset) const;
+    mutable RowCheckpoints m_checkpoints;
 
     // ---- Search, replace, go-to, bookmarks, matching words (view_search.cpp,
     // view_replace.cpp, view_goto.cpp, view_bookmarks.cpp) and text transformations

@@ -13,9 +13,13 @@ void CPfxEditView::UpdateCaret(int x, bool recomputeColumn, bool resetGoal) {
     if (recomputeColumn && m_pDoc != nullptr && m_nCaretRow < m_pDoc->rowCount) {
         const LineRecord& row = m_pDoc->rows[m_nCaretRow];
         const char* text = row.text;
-        m_nCaretColumn = text == nullptr
-                             ? row.wrapIndent
-                             : VisualColumn(text, text + m_nCaretOffset, row.wrapIndent);
+        if (text == nullptr) {
+            m_nCaretColumn = row.wrapIndent;
+        } else if (row.rowLength >= RowCheckpoints::kLongRow) {
+            m_nCaretColumn = PointAtOffset(m_nCaretRow, m_nCaretOffset).column;
+        } else {
+            m_nCaretColumn = VisualColumn(text, text + m_nCaretOffset, row.wrapIndent);
+        }
         m_nCaretColumn -= row.wrapIndent;
     }
     if (m_pWindow != nullptr && m_pWindow->HasFocus()) PlaceCaret(m_ptCaret.x, m_ptCaret.y);

@@ -116,14 +116,52 @@ TabMetrics CPfxEditView::Tabs() const {
     return TabMetrics{m_pEditInfo->TabSize, m.SpaceWidth, m.TabGlyphWidth};
 }
 
+RowCheckpoints& CPfxEditView::CheckpointsFor(int rowIndex) const {
+    const LineRecord& row = m_pDoc->rows[rowIndex];
+    const FontMetrics& m = EditorFontMetrics();
+    m_checkpoints.Validate(RowCheckpointKey{
+        rowIndex, row.text, row.rowLength, row.wrapIndent, m_pDoc->completedEdits,
+        m_pEditInfo->TabSize, m.CurrentFont.value_or(platform::SystemFontDescription())});
+    return m_checkpoints;
+}
+
+CellPoint CPfxEditView::WalkFrom(const LineRecord& row, CellPoint from, int stop) const {
+    const CellWalk walk =
+        WalkCells(row.text, row.rowLength, from.offset, from.column, Tabs(), INT_MAX, stop);
+    const int width = MeasureBytes(row.text + from.offset, walk.end - from.offset);
+    return CellPoint{walk.end, from.x + width + walk.tabExtra, walk.column};
+}
+
+void CPfxEditView::ExtendCheckpoints(int rowIndex, int offset, int x) const {
+    RowCheckpoints& points = CheckpointsFor(rowIndex);
+    const LineRecord& row = m_pDoc->rows[rowIndex];
+    const int reach = std::min(offset, row.rowLength);
+    CellPoint last = points.Last();
+    while (last.offset + RowCheckpoints::kSpacing <= row.rowLength &&
+           (last.offset + RowCheckpoints::kSpacing <= reach || last.x < x)) {
+        last = WalkFrom(row, last, last.offset + RowCheckpoints::kSpacing);
+        points.Append(last);
+    }
+}
+
+CellPoint CPfxEditView::PointAtOffset(int rowIndex, int offset) const {
+    const LineRecord& row = m_pDoc->rows[rowIndex];
+    offset = std::min(offset, row.rowLength);
+    CellPoint start{0, 0, row.wrapIndent};
+    if (row.rowLength >= RowCheckpoints::kLongRow) {
+        ExtendCheckpoints(rowIndex, offset, INT_MIN);
+        start = m_checkpoints.AtOrBeforeOffset(offset);
+    }
+    return WalkFrom(row, start, offset);
+}
+
 int CPfxEditView::XOfPosition(TextPos& pos) const {
     const LineRecord& row = m_pDoc->rows[pos.line];
     if (pos.offset <= 0 || row.text == nullptr || row.rowLength == 0) return 0;
     // An offset on a trail byte ends up behind its character.
-    const CellWalk walk = WalkCells(row.text, row.rowLength, 0, row.wrapIndent, Tabs(), INT_MAX,
-                                    std::min(pos.offset, row.rowLength));
-    pos.offset = walk.end;
-    return MeasureBytes(row.text, pos.offset) + walk.tabExtra;
+    const CellPoint point = PointAtOffset(pos.line, pos.offset);
+    pos.offset = point.offset;
+    return point.x;
 }
 
 int CPfxEditView::OffsetAtX(int rowIndex, int x, int* xOut) const {
@@ -135,10 +173,15 @@ int CPfxEditView::OffsetAtX(int rowIndex, int x, int* xOut) const {
     const FontMetrics& m = EditorFontMetrics();
     const char* text = row.text;
     const int length = row.rowLength;
-    int chunk = std::clamp(x / std::max(1, m.WideCharWidth), 1, 163);
-    int at = 0;
-    int pixel = 0;
-    int column = row.wrapIndent;
+    CellPoint start{0, 0, row.wrapIndent};
+    if (length >= RowCheckpoints::kLongRow) {
+        ExtendCheckpoints(rowIndex, 0, x);
+        start = m_checkpoints.BeforeX(x);
+    }
+    int chunk = std::clamp((x - start.x) / std::max(1, m.WideCharWidth), 1, 163);
+    int at = start.offset;
+    int pixel = start.x;
+    int column = start.column;
     // Walks segments of up to `chunk` characters until the target is reached; a segment that
     // overshoots with several characters is searched again with smaller segments.
     for (;;) {

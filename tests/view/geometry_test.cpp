@@ -1,5 +1,10 @@
 // View geometry with the fixed headless font: areas, conversions, measuring and hit testing.
+#include <climits>
+#include <string>
+#include <utility>
+
 #include "editor/document/edit_info.h"
+#include "editor/view/cell_walk.h"
 #include "platform/headless/headless_surface.h"
 #include "tests/view/view_test_support.h"
 
@@ -128,6 +133,52 @@ TEST(Geometry, MeasuringTheSameFontAgainChangesNothing) {
     bigger.lfHeight = -20;
     EXPECT_TRUE(MeasureFont(&bigger, surface, 1));
     EXPECT_EQ(*m.CurrentFont, bigger);
+}
+
+// A row longer than the points' spacing many times over, with tabs and double-byte characters
+// so that columns and widths do not follow from the offset alone.
+std::string LongMixedRow() {
+    std::string row;
+    const std::string piece = "mov eax, 1\t; \xB0\xA1\xB0\xA1 x";
+    while (row.size() < 60000) row += piece;
+    return row;
+}
+
+// What a walk from the row's start gives for an offset: its x and visual column.
+std::pair<int, int> WalkedFromStart(CPfxEditView& view, int offset) {
+    const LineRecord& row = view.GetDoc()->rows[0];
+    const FontMetrics& m = EditorFontMetrics();
+    const TabMetrics tabs{view.GetEditInfo()->TabSize, m.SpaceWidth, m.TabGlyphWidth};
+    const CellWalk walk = WalkCells(row.text, row.rowLength, 0, 0, tabs, INT_MAX, offset);
+    return {view.MeasureBytes(row.text, walk.end) + walk.tabExtra, walk.column};
+}
+
+TEST(Geometry, ALongRowMeasuresAsAWalkFromItsStartInAnyOrderAndAfterAnEdit) {
+    auto editor = EditorWith(LongMixedRow());
+    CPfxEditView& view = editor->View();
+    auto expectLikeAWalk = [&](const char* when) {
+        const int length = editor->Doc().rows[0].rowLength;
+        // Far, near, back to the start, around the points' spacing and at the end.
+        for (const int offset : {50000, 3, 4095, 4096, 4097, 40001, 12, 8193, 59999, length}) {
+            SCOPED_TRACE(std::string(when) + ", offset " + std::to_string(offset));
+            TextPos pos{offset, 0};
+            const int x = view.XOfPosition(pos);
+            EXPECT_EQ(x, WalkedFromStart(view, offset).first);
+            int hitX = -1;
+            EXPECT_EQ(view.OffsetAtX(0, x, &hitX), pos.offset);
+            EXPECT_EQ(hitX, x);
+            view.MoveCaret(pos.offset, 0);
+            EXPECT_EQ(view.m_nCaretColumn, WalkedFromStart(view, pos.offset).second);
+        }
+    };
+    expectLikeAWalk("first walk");
+    // A tab near the start shifts every later column and x: points measured before are stale.
+    view.InsertTextAt(0, 2, "\t", 1);
+    expectLikeAWalk("after an edit near the start");
+    // The same length and place in memory, other widths: only the text's change tells.
+    TextPos start{0, 0}, end{0, 0};
+    ASSERT_TRUE(view.ReplaceText(start, end, " x", "\t\t", true, false, false, false));
+    expectLikeAWalk("after replacing blanks by tabs");
 }
 
 }  // namespace
