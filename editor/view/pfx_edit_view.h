@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -295,18 +296,26 @@ protected:
     // area (a longer line-number column) are wrapped again there.
     class UndoGroup {
     public:
-        UndoGroup(CPfxEditView& view, uint16_t kind) : m_view(view) {
+        UndoGroup(CPfxEditView& view, uint16_t kind)
+            : m_view(view), m_exceptions(std::uncaught_exceptions()) {
             m_view.m_pDoc->BeginUndoGroup(kind);
         }
         ~UndoGroup() {
             m_view.m_pDoc->EndUndoGroup();
-            if (m_view.m_pDoc->groupDepth == 0) m_view.KeepRowsInsideTextArea();
+            // A command that fails leaves its rows to the handler of the failure.
+            if (m_view.m_pDoc->groupDepth != 0 || std::uncaught_exceptions() > m_exceptions) return;
+            try {
+                m_view.KeepRowsInsideTextArea();
+            } catch (const std::exception&) {
+                // Out of memory while wrapping again: the next change of width wraps again.
+            }
         }
         UndoGroup(const UndoGroup&) = delete;
         UndoGroup& operator=(const UndoGroup&) = delete;
 
     private:
         CPfxEditView& m_view;
+        int m_exceptions;
     };
     // Whether this view's rows were wrapped at the window width for a wider text area than it
     // has now, so that they would pass its right edge.
