@@ -1,5 +1,6 @@
-// Rows wrapped at the window width end inside the text area: after wrapping, after an edit
-// widens the line-number column, and after the window narrows while another window is active.
+// Rows wrapped at the window width end inside the text area: after wrapping, after an edit or
+// an undo widens the line-number column, and after the window narrows while another window is
+// active.
 #include "platform/code_page.h"
 #include "platform/headless/headless_surface.h"
 #include "platform/keys.h"
@@ -7,7 +8,7 @@
 
 namespace {
 
-enum class Step { Wrap, NumberColumnGrows, WindowNarrowsInactive };
+enum class Step { Wrap, NumberColumnGrows, UndoWidensNumberColumn, WindowNarrowsInactive };
 
 struct EdgeCase {
     int windowWidth;
@@ -16,7 +17,8 @@ struct EdgeCase {
 };
 
 void PrintTo(const EdgeCase& c, std::ostream* out) {
-    const char* steps[] = {"wrap", "number column grows", "window narrows while inactive"};
+    const char* steps[] = {"wrap", "number column grows", "undo widens number column",
+                           "window narrows while inactive"};
     *out << "window " << c.windowWidth << ", " << c.digits << " digits, "
          << steps[static_cast<int>(c.step)];
 }
@@ -50,7 +52,10 @@ std::vector<EdgeCase> Cases() {
     for (const int width : {1200, 900, 733}) {
         for (int digits = 1; digits <= 7; ++digits) {
             cases.push_back({width, digits, Step::Wrap});
-            if (digits > 1) cases.push_back({width, digits, Step::NumberColumnGrows});
+            if (digits > 1) {
+                cases.push_back({width, digits, Step::NumberColumnGrows});
+                cases.push_back({width, digits, Step::UndoWidensNumberColumn});
+            }
             cases.push_back({width, digits, Step::WindowNarrowsInactive});
         }
     }
@@ -73,6 +78,14 @@ protected:
         if (c.step == Step::NumberColumnGrows) {
             editor->PressKey(platform::VK_END, false, true);
             editor->PressKey(platform::VK_RETURN);
+        } else if (c.step == Step::UndoWidensNumberColumn) {
+            // Join the last two lines (one digit less), wrap for the wider text area, undo.
+            editor->PressKey(platform::VK_END, false, true);
+            editor->PressKey(platform::VK_HOME);
+            editor->PressKey(platform::VK_BACK);
+            ASSERT_EQ(editor->Doc().lineCount, lines - 1);
+            ASSERT_EQ(view.SetWrapMode(1, 0), 1);
+            ASSERT_EQ(view.Undo(), 1);
         } else if (c.step == Step::WindowNarrowsInactive) {
             editor->Window().SetActive(false);
             view.OnSize(0, c.windowWidth, 300);
