@@ -118,10 +118,11 @@ int main(int argc, char** argv) {
                 continue;
             }
             const QtWrap qt = QtWrapSeconds(text, width, f.family, f.pixels);
-            std::printf("  %-24s %2d px: Qt wrap %.0f ms (%d rows, text %d px, %s), %.2fx headless\n",
-                        f.family, f.pixels, qt.seconds * 1e3, qt.rows, qt.textWidth,
-                        qt.cachedWidths ? "cached widths" : "whole stretches measured",
-                        qt.seconds / headless);
+            std::printf(
+                "  %-24s %2d px: Qt wrap %.0f ms (%d rows, text %d px, %s), %.2fx headless\n",
+                f.family, f.pixels, qt.seconds * 1e3, qt.rows, qt.textWidth,
+                qt.cachedWidths ? "cached widths" : "whole stretches measured",
+                qt.seconds / headless);
         }
     }
     std::printf("goal: Qt wrap with cached widths within 3x of headless at 100 MB\n");

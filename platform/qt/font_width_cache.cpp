@@ -61,8 +61,7 @@ bool FontWidthCache::LaysOutLikeScreen(const QPaintDevice* device) {
     return type == QInternal::Widget || type == QInternal::Image || type == QInternal::Pixmap;
 }
 
-std::shared_ptr<FontWidthCache> FontWidthCache::For(const QFont& font,
-                                                    const QPaintDevice* device) {
+std::shared_ptr<FontWidthCache> FontWidthCache::For(const QFont& font, const QPaintDevice* device) {
     if (!LaysOutLikeScreen(device)) return nullptr;
     const CodePage& page = AnsiCodePage();
     const QFont bound = device != nullptr ? QFont(font, device) : font;

@@ -134,7 +134,8 @@ void QtSurface::SelectFont(const LogFont& logFont) {
 FontWidthCache* QtSurface::CachedWidths() {
     if (m_widths == nullptr) return nullptr;
     // A cache decodes with the code page it was made for.
-    if (m_widths->Page() != &AnsiCodePage()) m_widths = FontWidthCache::For(m_font, MetricsDevice());
+    if (m_widths->Page() != &AnsiCodePage())
+        m_widths = FontWidthCache::For(m_font, MetricsDevice());
     return m_widths != nullptr && m_widths->AdvancesAdd() ? m_widths.get() : nullptr;
 }
 
@@ -183,8 +184,8 @@ void QtSurface::TextOut(int x, int y, const char* bytes, int length) {
 // positioning), so a string drawn in one piece drifts from those positions after the first
 // fractional advance. A run is therefore drawn in one piece only up to and including such a
 // character, and the next run starts at its cached position.
-void QtSurface::DrawAtCachedAdvances(FontWidthCache& widths, int x, int baseline,
-                                     const char* bytes, int length) {
+void QtSurface::DrawAtCachedAdvances(FontWidthCache& widths, int x, int baseline, const char* bytes,
+                                     int length) {
     // Every character of a single- or double-byte page decodes to one UTF-16 unit.
     const QString text = DecodeForDrawing(bytes, length);
     int runX = x;

@@ -1,5 +1,7 @@
 // The per-font width cache behind QtSurface: extents that add up, drawing at the cached widths,
 // sharing, and the fallback for fonts whose advances do not add up.
+#include "platform/qt/font_width_cache.h"
+
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
@@ -14,7 +16,6 @@
 #include <vector>
 
 #include "platform/code_page.h"
-#include "platform/qt/font_width_cache.h"
 #include "platform/qt/qt_surface.h"
 
 namespace {
@@ -117,8 +118,9 @@ TEST_P(FontWidthCacheTest, GlyphsAreDrawnWhereThePrefixExtentsPutThem) {
         for (size_t i = 0; i + 1 < boundaries.size(); ++i) {
             const int at = boundaries[i];
             const int x = 5 + surface.TextExtent(text.data(), at);
-            reference.drawText(QPoint(x, 5 + ascent),
-                               QtSurface::DecodeForDrawing(text.data() + at, boundaries[i + 1] - at));
+            reference.drawText(
+                QPoint(x, 5 + ascent),
+                QtSurface::DecodeForDrawing(text.data() + at, boundaries[i + 1] - at));
         }
     }
     EXPECT_EQ(image, expected) << "glyphs drawn away from their measured positions";
@@ -139,7 +141,8 @@ TEST(FontWidthCache, AKerningFontMeasuresWholeStretches) {
     surface.SelectFont(FontFor(FontCase{"DejaVu Sans", 13}));
     const QFontMetricsF exact(surface.Font(), &image);
     if (exact.horizontalAdvance(QStringLiteral("AV")) ==
-        exact.horizontalAdvance(QStringLiteral("A")) + exact.horizontalAdvance(QStringLiteral("V"))) {
+        exact.horizontalAdvance(QStringLiteral("A")) +
+            exact.horizontalAdvance(QStringLiteral("V"))) {
         GTEST_SKIP() << "this DejaVu Sans does not kern";
     }
     EXPECT_FALSE(surface.UsesCachedWidths());
@@ -175,7 +178,13 @@ TEST(FontWidthCache, LeadBytesWithoutTheirTrailMeasureAsTheyDecode) {
     const QFontMetrics fm(surface.Font(), &image);
     // A lead byte before a byte that cannot trail it, before a space, in a pair the page does
     // not assign, and at the end of the text.
-    const std::string cases[] = {"\x81\x7F" "a", "\xD6 \xD0\xCE", "\xA2\xA0" "b", "ab\xD6"};
+    const std::string cases[] = {
+        "\x81\x7F"
+        "a",
+        "\xD6 \xD0\xCE",
+        "\xA2\xA0"
+        "b",
+        "ab\xD6"};
     for (const std::string& bytes : cases) {
         const int length = static_cast<int>(bytes.size());
         const QString drawn = QtSurface::DecodeForDrawing(bytes.data(), length);
