@@ -55,7 +55,9 @@ int PixelSizeForCellHeight(QFont font, int cellHeight, const QPaintDevice* devic
 }  // namespace
 
 QtSurface::QtSurface(QPainter& painter, const Rect& paintRect)
-    : m_painter(&painter), m_paintRect(paintRect) {
+    : m_painter(&painter),
+      m_paintRect(paintRect),
+      m_screenText(FontWidthCache::LaysOutLikeScreen(painter.device())) {
     SelectFont(SystemFontDescription());
 }
 
@@ -128,14 +130,15 @@ QString QtSurface::DecodeForDrawing(const char* bytes, int length) {
 void QtSurface::SelectFont(const LogFont& logFont) {
     m_font = FontFromLogFont(logFont, MetricsDevice());
     if (m_painter != nullptr) m_painter->setFont(m_font);
-    m_widths = m_screenText ? FontWidthCache::For(m_font, MetricsDevice()) : nullptr;
+    m_widths.reset();  // fetched when first needed: a paint selects fonts it never measures
 }
 
 FontWidthCache* QtSurface::CachedWidths() {
-    if (m_widths == nullptr) return nullptr;
+    if (!m_screenText) return nullptr;
     // A cache decodes with the code page it was made for.
-    if (m_widths->Page() != &AnsiCodePage())
+    if (m_widths == nullptr || m_widths->Page() != &AnsiCodePage()) {
         m_widths = FontWidthCache::For(m_font, MetricsDevice());
+    }
     return m_widths != nullptr && m_widths->AdvancesAdd() ? m_widths.get() : nullptr;
 }
 
