@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -291,17 +292,38 @@ public:
 protected:
     // Raises a component event with the view's host ids; true when the handler gave a result.
     bool FireEvent(const EditorEvent& event, int* result = nullptr);
-    // Undo groups closed on every way out of a command.
+    // Undo groups closed on every way out of a command. The end of the outermost group is where
+    // the command is done with row positions, so rows that an edit left wider than the text
+    // area (a longer line-number column) are wrapped again there.
     class UndoGroup {
     public:
-        UndoGroup(CPfxEditDoc& doc, uint16_t kind) : m_doc(doc) { m_doc.BeginUndoGroup(kind); }
-        ~UndoGroup() { m_doc.EndUndoGroup(); }
+        UndoGroup(CPfxEditView& view, uint16_t kind)
+            : m_view(view), m_exceptions(std::uncaught_exceptions()) {
+            m_view.m_pDoc->BeginUndoGroup(kind);
+        }
+        ~UndoGroup() {
+            m_view.m_pDoc->EndUndoGroup();
+            // A command that fails leaves its rows to the handler of the failure.
+            if (m_view.m_pDoc->groupDepth != 0 || std::uncaught_exceptions() > m_exceptions) return;
+            try {
+                m_view.KeepRowsInsideTextArea();
+            } catch (const std::exception&) {
+                // Out of memory while wrapping again: the next change of width wraps again.
+            }
+        }
         UndoGroup(const UndoGroup&) = delete;
         UndoGroup& operator=(const UndoGroup&) = delete;
 
     private:
-        CPfxEditDoc& m_doc;
+        CPfxEditView& m_view;
+        int m_exceptions;
     };
+    // Whether this view's rows were wrapped at the window width for a wider text area than it
+    // has now, so that they would pass its right edge.
+    bool RowsWiderThanTextArea() const;
+    // Wraps again (keeping carets and selections) when the rows of either view of the document
+    // would pass the right edge of the text area they were wrapped for.
+    void KeepRowsInsideTextArea();
     // Refuses an edit of a read-only document with notice 1.
     bool RefuseIfReadOnly();
 

@@ -56,7 +56,7 @@ int CPfxEditView::Paste(int line, int offset, int mode) {
     platform::ReceivedText received;
     if (!clipboard->GetText(received)) return 0;
     const bool asBlock = mode == 1 || (mode != 2 && !wrapping && clipboard->HoldsOwnColumnBlock());
-    UndoGroup group(*m_pDoc, kUndoPaste);
+    UndoGroup group(*this, kUndoPaste);
     if (HasSelection()) DeleteSelectedText();
     TextPos pos = line == -1 && offset == -1 ? CaretPos() : HostPosition(line, offset);
     const char* text = received.bytes.data();

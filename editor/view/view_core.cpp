@@ -73,8 +73,11 @@ void CPfxEditView::OnSize(unsigned type, int cx, int cy) {
     const bool hasRows = m_pDoc != nullptr && m_pDoc->rowCount > 0;
     if (hasRows) {
         if (m_pDoc->wrapMode == 1 && m_pDoc->firstView == this) {
+            // Re-wrapping waits for the focus, unless the rows would pass the narrower edge.
             m_bRewrapPending = 1;
-            if (m_pWindow != nullptr && m_pWindow->IsActive()) SetWrapMode(1, 0);
+            if ((m_pWindow != nullptr && m_pWindow->IsActive()) || RowsWiderThanTextArea()) {
+                SetWrapMode(1, 0);
+            }
         }
         if (m_pDoc->rowCount < m_nVisibleRows) {
             m_nTopRow = 0;

@@ -18,7 +18,7 @@ void CPfxEditView::DragSelection() {
         ClearSelection();  // a click inside the selection without a drag ends the selection
     } else if (m_bDroppedOnSelf == 0) {
         if (effect == platform::kDropMove && m_pDoc->ReadOnly == 0) {
-            UndoGroup group(*m_pDoc, kUndoDragMove);
+            UndoGroup group(*this, kUndoDragMove);
             DeleteSelectedText();
         } else {
             ClearSelection();
@@ -80,7 +80,7 @@ bool CPfxEditView::OnDrop(const platform::DropData& data, platform::DropEffect e
     std::string bytes;
     if (!ReceiveDropText(data, bytes)) return false;
     TextPos pos = HitTestText(t);
-    UndoGroup group(*m_pDoc, effect == platform::kDropCopy ? kUndoDragCopy : kUndoDragMove);
+    UndoGroup group(*this, effect == platform::kDropCopy ? kUndoDragCopy : kUndoDragMove);
     if (effect == platform::kDropMove && m_bDragSource != 0) AdjustDropForMove(pos);
     m_bDroppedOnSelf = m_bDragSource;
     InsertDropped(bytes, data.IsOwnColumnDrag(), pos.offset, pos.line);

@@ -76,7 +76,7 @@ void CPfxEditView::TypeText(const char* text, int length) {
         result != 0) {
         return;
     }
-    UndoGroup group(*m_pDoc, kUndoTyping);
+    UndoGroup group(*this, kUndoTyping);
     if (HasSelection()) DeleteSelectedText();
     TextPos caret = CaretPos();
     if (m_bOverwrite == 0) {
@@ -107,7 +107,7 @@ void CPfxEditView::InsertTab() {
 
 void CPfxEditView::NewLine() {
     if (RefuseIfReadOnly()) return;
-    UndoGroup group(*m_pDoc, kUndoTyping);
+    UndoGroup group(*this, kUndoTyping);
     if (HasSelection()) DeleteSelectedText();
     if (m_bOverwrite != 0) {
         if (m_nCaretRow + 1 < m_pDoc->rowCount) {
@@ -154,7 +154,7 @@ void CPfxEditView::DeleteForward(bool byWord) {
 // would move to (across a line break at a line's start or end).
 void CPfxEditView::DeleteByKey(bool forward, bool byWord) {
     if (RefuseIfReadOnly()) return;
-    UndoGroup group(*m_pDoc, kUndoDelete);
+    UndoGroup group(*this, kUndoDelete);
     if (HasSelection()) {
         DeleteSelectedText();
         return;
@@ -204,7 +204,7 @@ int CPfxEditView::DeleteSelectedText() {
 
 int CPfxEditView::InsertTextAt(int line, int offset, const char* text, int length) {
     if (RefuseIfReadOnly()) return 0;
-    UndoGroup group(*m_pDoc, kUndoInsertAt);
+    UndoGroup group(*this, kUndoInsertAt);
     if (HasSelection()) DeleteSelectedText();
     TextPos pos = line == -1 && offset == -1 ? CaretPos() : HostPosition(line, offset);
     InsertWithUndo(pos, text, length, true);
@@ -221,7 +221,7 @@ int CPfxEditView::DeleteRange(int startLine, int startOffset, int endLine, int e
         return 1;
     }
     if (RefuseIfReadOnly()) return 0;
-    UndoGroup group(*m_pDoc, kUndoDelete);
+    UndoGroup group(*this, kUndoDelete);
     ClearSelection();
     TextRange range = HostRange(startLine, startOffset, endLine, endOffset);
     DeleteWithUndo(range.start, range.end, true);

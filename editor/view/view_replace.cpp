@@ -94,7 +94,7 @@ bool CPfxEditView::ReplaceText(TextPos& start, TextPos& end, const char* pattern
         TextPos from = ClampLogical(start);
         TextPos to = ClampLogical(end);
         if (PosLess(to, from)) std::swap(from, to);
-        UndoGroup group(*m_pDoc, kUndoReplaceOne);
+        UndoGroup group(*this, kUndoReplaceOne);
         ClearSelection();
         TextPos pos = m_pDoc->LogicalToRow(from);
         ReplaceWithUndo(pos, m_pDoc->LogicalToRow(to), replacement, request.replacementLength,
@@ -109,7 +109,7 @@ bool CPfxEditView::ReplaceText(TextPos& start, TextPos& end, const char* pattern
     if (request.inSelection != 0 && HasSelection() && m_nSelMode != 2) {
         GetSelectionRange(range.start, range.end);
     }
-    UndoGroup group(*m_pDoc, kUndoReplaceAll);
+    UndoGroup group(*this, kUndoReplaceAll);
     ClearSelection();
     bool replaced = false;
     {

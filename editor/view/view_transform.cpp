@@ -210,7 +210,7 @@ std::vector<TextRange> CPfxEditView::CaseCommandRanges() const {
 
 bool CPfxEditView::RunCaseCommand(uint16_t undoKind, int caseMode) {
     if (RefuseIfReadOnly()) return false;
-    UndoGroup group(*m_pDoc, undoKind);
+    UndoGroup group(*this, undoKind);
     const std::vector<TextRange> ranges = CaseCommandRanges();
     ClearSelection();
     bool changed = false;
@@ -236,7 +236,7 @@ bool CPfxEditView::RunCaseCommand(uint16_t undoKind, int caseMode) {
 
 bool CPfxEditView::RunBlankCommand(uint16_t undoKind, int blankMode) {
     if (RefuseIfReadOnly()) return false;
-    UndoGroup group(*m_pDoc, undoKind);
+    UndoGroup group(*this, undoKind);
     ClearSelection();
     const int tabSize = std::clamp(m_pEditInfo->TabSize, kMinTabSize, kMaxTabSize);
     const TextPos caret = m_pDoc->RowToLogical(CaretPos());

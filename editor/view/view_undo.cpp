@@ -95,5 +95,6 @@ int CPfxEditView::ApplyHistory(bool undo) {
         UpdateViews(kHintRowsFrom, 0, -1);
     }
     ScrollCaretIntoView();
+    KeepRowsInsideTextArea();  // undone lines may have widened the line-number column
     return 1;
 }

@@ -291,6 +291,20 @@ int CPfxEditView::SetWrapMode(int mode, int column) {
     return 1;
 }
 
+bool CPfxEditView::RowsWiderThanTextArea() const {
+    return m_pDoc->wrapMode == 1 && m_pDoc->firstView == this &&
+           m_pDoc->wrapColumn > m_rcText.Width();
+}
+
+void CPfxEditView::KeepRowsInsideTextArea() {
+    for (CPfxEditView* view : {this, OtherView()}) {
+        if (view != nullptr && view->RowsWiderThanTextArea()) {
+            view->SetWrapMode(1, 0);
+            return;
+        }
+    }
+}
+
 void CPfxEditView::RefreshAfterFontChange() {
     if (m_pDoc->firstView == this && m_pDoc->wrapMode == 1) {
         Layout();

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/code_page.h"
+#include "platform/qt/font_width_cache.h"
 
 namespace platform {
 
@@ -54,11 +55,15 @@ int PixelSizeForCellHeight(QFont font, int cellHeight, const QPaintDevice* devic
 }  // namespace
 
 QtSurface::QtSurface(QPainter& painter, const Rect& paintRect)
-    : m_painter(&painter), m_paintRect(paintRect) {
+    : m_painter(&painter),
+      m_paintRect(paintRect),
+      m_screenText(FontWidthCache::LaysOutLikeScreen(painter.device())) {
     SelectFont(SystemFontDescription());
 }
 
-QtSurface::QtSurface(const QPaintDevice* device) : m_measuringDevice(1, 1, QImage::Format_RGB32) {
+QtSurface::QtSurface(const QPaintDevice* device)
+    : m_measuringDevice(1, 1, QImage::Format_RGB32),
+      m_screenText(FontWidthCache::LaysOutLikeScreen(device)) {
     double dpiX = 96;
     double dpiY = 96;
     if (device != nullptr) {
@@ -125,6 +130,20 @@ QString QtSurface::DecodeForDrawing(const char* bytes, int length) {
 void QtSurface::SelectFont(const LogFont& logFont) {
     m_font = FontFromLogFont(logFont, MetricsDevice());
     if (m_painter != nullptr) m_painter->setFont(m_font);
+    m_widths.reset();  // fetched when first needed: a paint selects fonts it never measures
+}
+
+FontWidthCache* QtSurface::CachedWidths() {
+    if (!m_screenText) return nullptr;
+    // A cache decodes with the code page it was made for.
+    if (m_widths == nullptr || m_widths->Page() != &AnsiCodePage()) {
+        m_widths = FontWidthCache::For(m_font, MetricsDevice());
+    }
+    return m_widths != nullptr && m_widths->AdvancesAdd() ? m_widths.get() : nullptr;
+}
+
+bool QtSurface::UsesCachedWidths() {
+    return CachedWidths() != nullptr;
 }
 
 TextMetrics QtSurface::GetTextMetrics() {
@@ -143,19 +162,50 @@ TextMetrics QtSurface::GetTextMetrics() {
 
 int QtSurface::TextExtent(const char* bytes, int length) {
     if (bytes == nullptr || length <= 0) return 0;
+    if (FontWidthCache* widths = CachedWidths()) return widths->Extent(bytes, length);
     return QFontMetrics(m_font, MetricsDevice()).horizontalAdvance(DecodeForDrawing(bytes, length));
 }
 
 void QtSurface::TextOut(int x, int y, const char* bytes, int length) {
     if (m_painter == nullptr || bytes == nullptr || length <= 0) return;
-    const QString text = DecodeForDrawing(bytes, length);
     const QFontMetrics fm(m_font, MetricsDevice());
+    FontWidthCache* widths = CachedWidths();
     if (m_opaque) {
-        m_painter->fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()),
+        m_painter->fillRect(QRect(x, y, TextExtent(bytes, length), fm.height()),
                             ToQColor(m_backColour));
     }
     m_painter->setPen(ToQColor(m_textColour));
-    m_painter->drawText(QPoint(x, y + fm.ascent()), text);
+    if (widths != nullptr) {
+        DrawAtCachedAdvances(*widths, x, y + fm.ascent(), bytes, length);
+    } else {
+        m_painter->drawText(QPoint(x, y + fm.ascent()), DecodeForDrawing(bytes, length));
+    }
+}
+
+// The caret, hit testing and wrapping place every character at the sum of the cached whole
+// advances before it. The font itself may advance by fractions of a pixel (subpixel
+// positioning), so a string drawn in one piece drifts from those positions after the first
+// fractional advance. A run is therefore drawn in one piece only up to and including such a
+// character, and the next run starts at its cached position.
+void QtSurface::DrawAtCachedAdvances(FontWidthCache& widths, int x, int baseline, const char* bytes,
+                                     int length) {
+    // Every character of a single- or double-byte page decodes to one UTF-16 unit.
+    const QString text = DecodeForDrawing(bytes, length);
+    int runX = x;
+    int runStart = 0;
+    int unit = 0;
+    int pen = x;
+    for (int at = 0; at < length && unit < text.size(); ++unit) {
+        const FontWidthCache::Character character = widths.At(bytes, at, length);
+        at += character.bytes;
+        pen += character.width;
+        if (!character.exact) {
+            m_painter->drawText(QPoint(runX, baseline), text.mid(runStart, unit + 1 - runStart));
+            runX = pen;
+            runStart = unit + 1;
+        }
+    }
+    if (runStart < text.size()) m_painter->drawText(QPoint(runX, baseline), text.mid(runStart));
 }
 
 void QtSurface::FillRect(const Rect& rect, COLORREF colour) {

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <memory>
 
 #include "platform/surface.h"
 
@@ -12,9 +13,12 @@ class QPaintDevice;
 
 namespace platform {
 
+class FontWidthCache;
+
 // Text bytes are decoded with the ANSI code page the same way for measuring and drawing, so
 // an extent is the width the same bytes take when drawn. A tab byte is measured as one space
-// and draws nothing: the editor expands tabs itself.
+// and draws nothing: the editor expands tabs itself. On screens, a font whose advances add up
+// is measured through its shared FontWidthCache and drawn at the cached advances.
 class QtSurface : public DrawSurface {
 public:
     // Draws with the painter (which must outlive the surface); paintRect is the update region's
@@ -44,6 +48,8 @@ public:
 
     // The font the selected LogFont became.
     const QFont& Font() const { return m_font; }
+    // Whether extents are sums of cached character widths (else whole stretches are measured).
+    bool UsesCachedWidths();
     // The bytes as the surface draws them: decoded, tabs as spaces.
     static QString DecodeForDrawing(const char* bytes, int length);
     // A LogFont as a QFont for a device of the given resolution (null: the screen's).
@@ -51,11 +57,17 @@ public:
 
 private:
     const QPaintDevice* MetricsDevice() const;
+    // The selected font's cache when extents come from it, else null.
+    FontWidthCache* CachedWidths();
+    void DrawAtCachedAdvances(FontWidthCache& widths, int x, int baseline, const char* bytes,
+                              int length);
 
     QPainter* m_painter = nullptr;
     QImage m_measuringDevice;  // measuring-only surfaces: a 1x1 image with the device's DPI
     Rect m_paintRect;
     QFont m_font;
+    bool m_screenText = true;  // the device's text is laid out by the screen's font engine
+    std::shared_ptr<FontWidthCache> m_widths;
     COLORREF m_textColour = 0x000000;
     COLORREF m_backColour = 0xFFFFFF;
     bool m_opaque = true;

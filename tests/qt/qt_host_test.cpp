@@ -514,7 +514,12 @@ TEST_F(ImageSurfaceTest, ExtentIsTheAdvanceOfTheDecodedText) {
                       c.drawn);
             const int extent = s.TextExtent(c.bytes.data(), static_cast<int>(c.bytes.size()));
             EXPECT_GT(extent, 0);
-            EXPECT_EQ(extent, fm.horizontalAdvance(c.drawn));
+            // Cached widths are each character's advance in whole pixels, added up; otherwise
+            // the stretch is measured whole. Either way it stays within rounding of the run.
+            int perCharacter = 0;
+            for (const QChar ch : c.drawn) perCharacter += fm.horizontalAdvance(QString(ch));
+            EXPECT_EQ(extent, s.UsesCachedWidths() ? perCharacter : fm.horizontalAdvance(c.drawn));
+            EXPECT_LE(std::abs(extent - fm.horizontalAdvance(c.drawn)), (c.drawn.size() + 1) / 2);
         }
     });
 }
