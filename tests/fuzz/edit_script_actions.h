@@ -26,9 +26,16 @@ const char* TransformStep(EditorDriver& editor, Script& script);
 // Bookmarks, going to positions and to the partner of a pair word (edit_script_search.cpp).
 const char* BookmarkStep(EditorDriver& editor, Script& script);
 
-// A host method of a component unit; textReplaced is set when the host replaced the whole
-// text, which starts a new history (edit_script_methods.cpp).
-const char* MethodStep(EditorDriver& editor, Script& script, bool& textReplaced);
+// What host method calls leave for later steps and the final checks.
+struct MethodState {
+    // The host replaced the whole text, which starts a new history.
+    bool textReplaced = false;
+    // GetTextLength minus the length of GetText, once seen for the current text.
+    bool lengthSkewKnown = false;
+    int lengthSkew = 0;
+};
+// A host method of a component unit (edit_script_methods.cpp).
+const char* MethodStep(EditorDriver& editor, Script& script, MethodState& state);
 
 // Operands shared by the families.
 // A client point, some of them outside the client area.

@@ -24,12 +24,20 @@ std::string TextWithLineEnds(const CPfxEditDoc& doc) {
     return text;
 }
 
-void CheckReportedText(EditorDriver& editor) {
+// GetTextLength is the document's running count, which starts as the loaded bytes: a text with
+// mixed line breaks counts each as it came while GetText writes them all in one style. Edits
+// count both alike, so the difference stays what the load made it.
+void CheckReportedText(EditorDriver& editor, MethodState& state) {
     const CPfxEditDoc& doc = editor.Doc();
     const std::string text = editor.CallMethod(15, {}).AsText();
     Check(text == TextWithLineEnds(doc), "GetText differs from the document's lines");
-    Check(editor.CallMethod(36, {}).AsInt() == static_cast<int>(text.size()),
-          "GetTextLength differs from the length of GetText");
+    const int skew = editor.CallMethod(36, {}).AsInt() - static_cast<int>(text.size());
+    if (!state.lengthSkewKnown) {
+        state.lengthSkew = skew;
+        state.lengthSkewKnown = true;
+    }
+    Check(skew == state.lengthSkew, "GetTextLength drifted from the length of GetText by " +
+                                        std::to_string(skew - state.lengthSkew));
     Check(editor.CallMethod(34, {}).AsInt() == doc.lineCount, "GetLineCount differs from the lines");
 }
 
@@ -40,13 +48,13 @@ std::vector<HostValue> RangeArgs(Script& script) {
 
 }  // namespace
 
-const char* MethodStep(EditorDriver& editor, Script& script, bool& textReplaced) {
+const char* MethodStep(EditorDriver& editor, Script& script, MethodState& state) {
     if (!editor.HasMethods()) return "no methods";
     const uint8_t kind = script.Byte();
     const bool flag = kind & 0x80;
     switch (kind % 16) {
         case 0:
-            CheckReportedText(editor);
+            CheckReportedText(editor, state);
             return "GetText, GetTextLength, GetLineCount";
         case 1: {
             int32_t a = 0, b = 0, c = 0, d = 0;
@@ -117,7 +125,8 @@ const char* MethodStep(EditorDriver& editor, Script& script, bool& textReplaced)
             return "GoToPosition";
         default:
             editor.CallMethod(17, {V::Text(ReadReplacement(script))});
-            textReplaced = true;
+            state.textReplaced = true;
+            state.lengthSkewKnown = false;
             return "SetText";
     }
 }

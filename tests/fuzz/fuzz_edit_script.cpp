@@ -207,8 +207,8 @@ const char* BasicStep(EditorDriver& editor, Script& script, int action) {
     }
 }
 
-// Runs one action of the script's set; textReplaced is set when the host replaced the text.
-const char* Step(EditorDriver& editor, Script& script, bool extended, bool& textReplaced) {
+// Runs one action of the script's set.
+const char* Step(EditorDriver& editor, Script& script, bool extended, fuzz::MethodState& methods) {
     const uint8_t action = script.Byte();
     if (!extended) return BasicStep(editor, script, action % kBasicActionCount);
     switch (action % kExtendedActionCount) {
@@ -218,7 +218,7 @@ const char* Step(EditorDriver& editor, Script& script, bool extended, bool& text
         case 21: return fuzz::SearchStep(editor, script);
         case 22: return fuzz::TransformStep(editor, script);
         case 23: return fuzz::BookmarkStep(editor, script);
-        case 24: return fuzz::MethodStep(editor, script, textReplaced);
+        case 24: return fuzz::MethodStep(editor, script, methods);
         default: return BasicStep(editor, script, action % kExtendedActionCount);
     }
 }
@@ -245,12 +245,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool historyComplete = true;
     // Text the host set replaces the history and stays modified whatever is undone.
     bool textReplaced = false;
+    fuzz::MethodState methods;
     int step = 0;
     while (!script.AtEnd() && doc.textLength <= kMaxTextBytes) {
         const int savedPosition = doc.savedPosition;
-        bool replacedNow = false;
+        methods.textReplaced = false;
         const std::string when = std::string("step ") + std::to_string(step++) + " (" +
-                                 Step(*editor, script, extended, replacedNow) + ")";
+                                 Step(*editor, script, extended, methods) + ")";
         if (trace) {
             std::fprintf(stderr, "%s: caret %d,%d wrap %d text [", when.c_str(), view.m_nCaretOffset,
                          view.m_nCaretRow, doc.wrapMode);
@@ -262,7 +263,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::CheckTable(doc, when);
         CheckNumbering(doc, when);
         CheckCaretAndSelection(view, when);
-        if (replacedNow) {
+        if (methods.textReplaced) {
             textReplaced = true;
             initial = fuzz::JoinedLines(doc);
             historyComplete = true;
