@@ -43,7 +43,7 @@ struct ClientPoint {
     int x;
     int y;
 };
-ClientPoint ReadPoint(EditorDriver& editor, Script& script);
+ClientPoint ReadPoint(Script& script);
 // A pattern: raw bytes, or a stretch of the current text (CR LF between lines).
 std::string ReadPattern(EditorDriver& editor, Script& script);
 // A replacement or inserted text: raw bytes or a pick of texts with line breaks.

@@ -10,6 +10,7 @@ namespace {
 // Paste modes as the host passes them: stream or own column block, block, append to rows,
 // and values outside that set.
 constexpr int kPasteModes[] = {0, 1, 2, 3, -1};
+constexpr size_t kMaxClipboardBytes = 256 * 1024;
 
 // A point in the line-number bar (or at its edge when the bar is hidden).
 ClientPoint NumberBarPoint(EditorDriver& editor, Script& script) {
@@ -30,7 +31,7 @@ ClientPoint PointInSelection(CPfxEditView& view) {
 
 }  // namespace
 
-ClientPoint ReadPoint(EditorDriver& editor, Script& script) {
+ClientPoint ReadPoint(Script& script) {
     const int x = script.Byte() * 4 - 24;
     const int y = script.Byte() * 5 / 4 - 20;
     return ClientPoint{x, y};
@@ -39,7 +40,7 @@ ClientPoint ReadPoint(EditorDriver& editor, Script& script) {
 const char* MouseStep(EditorDriver& editor, Script& script) {
     const uint8_t kind = script.Byte();
     const bool shift = kind & 0x10, ctrl = kind & 0x20, alt = kind & 0x40;
-    const ClientPoint at = ReadPoint(editor, script);
+    const ClientPoint at = ReadPoint(script);
     switch (kind % 8) {
         case 0:
             editor.LeftDown(at.x, at.y, shift, ctrl, alt);
@@ -60,7 +61,7 @@ const char* MouseStep(EditorDriver& editor, Script& script) {
             editor.DoubleClick(at.x, at.y);
             return "double-click (button held)";
         case 5: {
-            const ClientPoint to = ReadPoint(editor, script);
+            const ClientPoint to = ReadPoint(script);
             editor.LeftDown(at.x, at.y, shift, ctrl, alt);
             editor.MouseMove((at.x + to.x) / 2, (at.y + to.y) / 2);
             editor.MouseMove(to.x, to.y);
@@ -84,7 +85,8 @@ const char* MouseStep(EditorDriver& editor, Script& script) {
 const char* ClipboardStep(EditorDriver& editor, Script& script) {
     CPfxEditView& view = editor.View();
     const uint8_t kind = script.Byte();
-    const bool append = kind & 0x10;
+    // Appending copies grow the clipboard without bound; past the text limit they copy anew.
+    const bool append = (kind & 0x10) && editor.Clipboard().Bytes().size() <= kMaxClipboardBytes;
     switch (kind % 6) {
         case 0:
             view.Copy(append);
@@ -116,7 +118,7 @@ const char* ClipboardStep(EditorDriver& editor, Script& script) {
 const char* DragDropStep(EditorDriver& editor, Script& script) {
     const uint8_t kind = script.Byte();
     const bool ctrl = kind & 0x10;
-    const ClientPoint drop = ReadPoint(editor, script);
+    const ClientPoint drop = ReadPoint(script);
     if (kind % 4 == 3) {
         editor.DropFromOtherProgram(drop.x, drop.y, ReadReplacement(script), ctrl);
         return "drop from another program";
