@@ -58,8 +58,8 @@ void RemoveIfAbandoned(int folderFd, const char* name) {
     const int fd = ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     struct stat opened {};
-    const bool same = ::fstat(fd, &opened) == 0 && opened.st_dev == seen.st_dev &&
-                      opened.st_ino == seen.st_ino;
+    const bool same =
+        ::fstat(fd, &opened) == 0 && opened.st_dev == seen.st_dev && opened.st_ino == seen.st_ino;
     // The lock is held until the name is gone, so no save can take the file up meanwhile.
     if (same && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlinkat(folderFd, name, 0);
     ::close(fd);

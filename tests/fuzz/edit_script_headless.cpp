@@ -45,9 +45,12 @@ public:
 private:
     static HeadlessEditor::DragEnd ToEditorDragEnd(DragEnd end) {
         switch (end) {
-            case DragEnd::SameView: return HeadlessEditor::DragEnd::SameView;
-            case DragEnd::OtherProgram: return HeadlessEditor::DragEnd::OtherProgram;
-            default: return HeadlessEditor::DragEnd::Cancel;
+            case DragEnd::SameView:
+                return HeadlessEditor::DragEnd::SameView;
+            case DragEnd::OtherProgram:
+                return HeadlessEditor::DragEnd::OtherProgram;
+            default:
+                return HeadlessEditor::DragEnd::Cancel;
         }
     }
 

@@ -13,13 +13,16 @@ using V = HostValue;
 
 // The document's text as GetText gives it: lines joined by the document's line ends.
 std::string TextWithLineEnds(const CPfxEditDoc& doc) {
-    const char* lineEnd = doc.lineEndStyle == kLineEndLf ? "\n" : doc.lineEndStyle == kLineEndCr ? "\r" : "\r\n";
+    const char* lineEnd = doc.lineEndStyle == kLineEndLf   ? "\n"
+                          : doc.lineEndStyle == kLineEndCr ? "\r"
+                                                           : "\r\n";
     std::string text;
     for (int r = 0; r < doc.rowCount; ++r) {
         const LineRecord& row = doc.rows[r];
         if (row.flags & kRowContinuation) continue;
         if (r > 0) text += lineEnd;
-        if (row.lineLengthOrBack > 0) text.append(row.text, static_cast<size_t>(row.lineLengthOrBack));
+        if (row.lineLengthOrBack > 0)
+            text.append(row.text, static_cast<size_t>(row.lineLengthOrBack));
     }
     return text;
 }
@@ -38,7 +41,8 @@ void CheckReportedText(EditorDriver& editor, MethodState& state) {
     }
     Check(skew == state.lengthSkew, "GetTextLength drifted from the length of GetText by " +
                                         std::to_string(skew - state.lengthSkew));
-    Check(editor.CallMethod(34, {}).AsInt() == doc.lineCount, "GetLineCount differs from the lines");
+    Check(editor.CallMethod(34, {}).AsInt() == doc.lineCount,
+          "GetLineCount differs from the lines");
 }
 
 std::vector<HostValue> RangeArgs(Script& script) {
@@ -72,7 +76,8 @@ const char* MethodStep(EditorDriver& editor, Script& script, MethodState& state)
             return "SelectRange";
         case 4: {
             const std::string text = ReadReplacement(script);
-            editor.CallMethod(40, {V::Int(script.Small(12)), V::Int(script.Small(40)), V::Text(text)});
+            editor.CallMethod(40,
+                              {V::Int(script.Small(12)), V::Int(script.Small(40)), V::Text(text)});
             return "InsertTextAt";
         }
         case 5: {
@@ -81,8 +86,8 @@ const char* MethodStep(EditorDriver& editor, Script& script, MethodState& state)
             return flag ? "Cut" : "Copy";
         }
         case 6:
-            editor.CallMethod(27, {V::Int(script.Small(12)), V::Int(script.Small(40)),
-                                   V::Int(script.Small(3))});
+            editor.CallMethod(
+                27, {V::Int(script.Small(12)), V::Int(script.Small(40)), V::Int(script.Small(3))});
             return "Paste";
         case 7:
             editor.CallMethod(flag ? 30 : 29, {});
@@ -112,7 +117,8 @@ const char* MethodStep(EditorDriver& editor, Script& script, MethodState& state)
             return "ReplaceText";
         }
         case 11:
-            editor.CallMethod(9, {V::Int(script.Small(4)), V::Int(script.Small(12)), V::Bool(flag)});
+            editor.CallMethod(9,
+                              {V::Int(script.Small(4)), V::Int(script.Small(12)), V::Bool(flag)});
             return "SetBookmark";
         case 12:
             editor.CallMethod(flag ? 32 : 7, {V::Int(script.Small(12)), V::Bool(kind & 0x40)});

@@ -16,7 +16,8 @@ public:
     // A small signed number, -1 and slightly out-of-range values included.
     int Small(int range) { return static_cast<int>(Byte() % (range + 2)) - 1; }
     std::string Bytes(size_t maxLength) {
-        const size_t n = std::min<size_t>(Byte() % (maxLength + 1), m_size - std::min(m_pos, m_size));
+        const size_t n =
+            std::min<size_t>(Byte() % (maxLength + 1), m_size - std::min(m_pos, m_size));
         std::string out(reinterpret_cast<const char*>(m_data + m_pos), n);
         m_pos += n;
         return out;

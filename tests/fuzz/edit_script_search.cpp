@@ -8,9 +8,10 @@
 namespace fuzz {
 namespace {
 
-// Texts that add or remove line breaks, empty and blank ones, and a double-byte character.
-const char* const kReplacements[] = {"", "\r\n", "x\r\ny", "\r\n\r\n", "\n", "\r", " \t ",
-                                     "\xD6\xD0", "ab", "\t"};
+// Texts that add or remove line breaks, empty and blank ones, a double-byte character and
+// one ending in a lead byte, which pairs with whatever byte follows.
+const char* const kReplacements[] = {"",     "\r\n",     "x\r\ny", "\r\n\r\n", "\n",   "\r",
+                                     " \t ", "\xD6\xD0", "ab",     "\t",       "a\xC4"};
 
 TextPos ReadLogical(Script& script) {
     const int line = script.Small(12);
@@ -105,14 +106,30 @@ const char* SearchStep(EditorDriver& editor, Script& script) {
 const char* TransformStep(EditorDriver& editor, Script& script) {
     CPfxEditView& view = editor.View();
     switch (script.Byte() % 8) {
-        case 0: view.ChangeCase(true); return "to lower case";
-        case 1: view.ChangeCase(false); return "to upper case";
-        case 2: view.SwapCase(); return "swap case";
-        case 3: view.CapitaliseWords(); return "capitalise words";
-        case 4: view.TabsToSpaces(); return "tabs to spaces";
-        case 5: view.SpacesToTabs(false); return "spaces to tabs";
-        case 6: view.SpacesToTabs(true); return "leading spaces to tabs";
-        default: view.TrimTrailingBlanks(); return "trim trailing blanks";
+        case 0:
+            view.ChangeCase(true);
+            return "to lower case";
+        case 1:
+            view.ChangeCase(false);
+            return "to upper case";
+        case 2:
+            view.SwapCase();
+            return "swap case";
+        case 3:
+            view.CapitaliseWords();
+            return "capitalise words";
+        case 4:
+            view.TabsToSpaces();
+            return "tabs to spaces";
+        case 5:
+            view.SpacesToTabs(false);
+            return "spaces to tabs";
+        case 6:
+            view.SpacesToTabs(true);
+            return "leading spaces to tabs";
+        default:
+            view.TrimTrailingBlanks();
+            return "trim trailing blanks";
     }
 }
 

@@ -46,4 +46,35 @@ TEST(HostileEdits, UndoAndRedoKeepALineThatHoldsCrLfBytes) {
     EXPECT_TRUE(TableInvariantsHold(editor->Doc()));
 }
 
+// Replace-all puts the caret at the end of the last replacement (or of the replaced
+// selection); a replacement ending in a lead byte pairs with the byte after it there.
+TEST(HostileEdits, ReplaceAllWithALeadByteAtTheEndLeavesTheCaretBehindTheCharacter) {
+    const struct {
+        const char* name;
+        const char* text;
+        bool inSelection;  // the first three bytes are selected
+        const char* pattern;
+        const char* replacement;
+        const char* result;
+        TextPos caret;
+    } cases[] = {
+        {"whole text", "a Wb Wc", false, " W", "\xC4", "a\xC4" "b\xC4" "c", {5, 0}},
+        {"whole text, last match at the end", "ab W", false, " W", "\xC4", "ab\xC4", {3, 0}},
+        {"selection, lead bytes pair with each other", "xWWyz", true, "W", "\xC4",
+         "x\xC4\xC4yz", {3, 0}},
+        {"selection, lead byte pairs past its end", "xyWz", true, "W", "\xC4", "xy\xC4z", {4, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto editor = EditorWith(c.text);
+        CPfxEditView& view = editor->View();
+        if (c.inSelection) view.SelectRange(0, 0, 0, 3);
+        TextPos start{0, 0}, end{0, 0};
+        ASSERT_TRUE(view.ReplaceText(start, end, c.pattern, c.replacement, true, false, false,
+                                     c.inSelection));
+        EXPECT_EQ(JoinedText(editor->Doc()), c.result);
+        EXPECT_EQ(view.CaretPos(), c.caret);
+    }
+}
+
 }  // namespace
