@@ -43,6 +43,11 @@ public:
     enum class DragEnd { SameView, OtherProgram, Cancel };
     virtual void ScriptNextDrag(DragEnd end, int x, int y, bool ctrl) = 0;
     virtual void DropFromOtherProgram(int x, int y, const std::string& bytes, bool ctrl) = 0;
+    // The next drag ends at x, y of a second view of the document (made on first use); false
+    // when this editor has no second view to offer.
+    virtual bool ScriptNextDragToSecondView(int x, int y, bool ctrl) { return false; }
+    // The second view, once there is one.
+    virtual CPfxEditView* SecondView() { return nullptr; }
 
     // Host method calls by number; only a component unit has them.
     virtual bool HasMethods() const { return false; }

@@ -41,6 +41,15 @@ public:
     void DropFromOtherProgram(int x, int y, const std::string& bytes, bool ctrl) override {
         m_editor->DropFromOtherProgram(x, y, bytes, ctrl);
     }
+    bool ScriptNextDragToSecondView(int x, int y, bool ctrl) override {
+        if (m_second == nullptr) {
+            const platform::Rect client = m_editor->Window().ClientRect();
+            m_second = &m_editor->AddSecondView(client.right, client.bottom);
+        }
+        m_editor->ScriptNextDragToSecondView(x, y, ctrl);
+        return true;
+    }
+    CPfxEditView* SecondView() override { return m_second; }
 
 private:
     static HeadlessEditor::DragEnd ToEditorDragEnd(DragEnd end) {
@@ -55,6 +64,7 @@ private:
     }
 
     std::unique_ptr<HeadlessEditor> m_editor;
+    CPfxEditView* m_second = nullptr;
 };
 
 }  // namespace

@@ -125,12 +125,15 @@ const char* DragDropStep(EditorDriver& editor, Script& script) {
     }
     using End = EditorDriver::DragEnd;
     const End end = kind % 4 == 0 ? End::Cancel : kind % 4 == 1 ? End::OtherProgram : End::SameView;
-    editor.ScriptNextDrag(end, drop.x, drop.y, ctrl);
+    const bool toSecondView = end == End::SameView && (kind & 0x20) &&
+                              editor.ScriptNextDragToSecondView(drop.x, drop.y, ctrl);
+    if (!toSecondView) editor.ScriptNextDrag(end, drop.x, drop.y, ctrl);
     const ClientPoint from = PointInSelection(editor.View());
     editor.LeftDown(from.x, from.y, false, false, false);
     editor.LeftUp(from.x, from.y);
     // A press outside the selection started no drag: the script must not reach a later one.
     editor.ScriptNextDrag(End::Cancel, 0, 0, false);
+    if (toSecondView) return ctrl ? "drag copy to the second view" : "drag move to the second view";
     return end == End::SameView ? (ctrl ? "drag copy" : "drag move") : "drag out or cancelled";
 }
 

@@ -263,6 +263,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::CheckTable(doc, when);
         CheckNumbering(doc, when);
         CheckCaretAndSelection(view, when);
+        if (CPfxEditView* second = editor->SecondView()) {
+            CheckCaretAndSelection(*second, when + " in the second view");
+        }
         if (methods.textReplaced) {
             textReplaced = true;
             initial = fuzz::JoinedLines(doc);

@@ -77,4 +77,29 @@ TEST(HostileEdits, ReplaceAllWithALeadByteAtTheEndLeavesTheCaretBehindTheCharact
     }
 }
 
+// A column block goes into each row at the caret's x; a block line that ends in a lead byte
+// pairs with the row's next byte.
+TEST(HostileEdits, ABlockPasteEndingInALeadByteLeavesTheCaretBehindTheCharacter) {
+    const struct {
+        const char* name;
+        const char* text;
+        const char* block;
+        const char* result;
+        TextPos caret;
+    } cases[] = {
+        {"one line", "xy<(z", "a\xC4", "xy<a\xC4(z", {6, 0}},
+        {"two lines, the last one pairs", "xy<(z\r\nxy<(z", "1\r\n\xC4",
+         "xy<1(z\r\nxy<\xC4(z", {5, 1}},
+        {"lead byte at the row's end stays alone", "xy<", "a\xC4", "xy<a\xC4", {5, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto editor = EditorWith(c.text);
+        editor->Clipboard().SetText(platform::TransferText{c.block, true});
+        ASSERT_EQ(editor->View().Paste(0, 3, 0), 1);
+        EXPECT_EQ(JoinedText(editor->Doc()), c.result);
+        EXPECT_EQ(editor->View().CaretPos(), c.caret);
+    }
+}
+
 }  // namespace
