@@ -58,10 +58,23 @@ TEST(HostileEdits, ReplaceAllWithALeadByteAtTheEndLeavesTheCaretBehindTheCharact
         const char* result;
         TextPos caret;
     } cases[] = {
-        {"whole text", "a Wb Wc", false, " W", "\xC4", "a\xC4" "b\xC4" "c", {5, 0}},
+        {"whole text",
+         "a Wb Wc",
+         false,
+         " W",
+         "\xC4",
+         "a\xC4"
+         "b\xC4"
+         "c",
+         {5, 0}},
         {"whole text, last match at the end", "ab W", false, " W", "\xC4", "ab\xC4", {3, 0}},
-        {"selection, lead bytes pair with each other", "xWWyz", true, "W", "\xC4",
-         "x\xC4\xC4yz", {3, 0}},
+        {"selection, lead bytes pair with each other",
+         "xWWyz",
+         true,
+         "W",
+         "\xC4",
+         "x\xC4\xC4yz",
+         {3, 0}},
         {"selection, lead byte pairs past its end", "xyWz", true, "W", "\xC4", "xy\xC4z", {4, 0}},
     };
     for (const auto& c : cases) {
@@ -88,8 +101,11 @@ TEST(HostileEdits, ABlockPasteEndingInALeadByteLeavesTheCaretBehindTheCharacter)
         TextPos caret;
     } cases[] = {
         {"one line", "xy<(z", "a\xC4", "xy<a\xC4(z", {6, 0}},
-        {"two lines, the last one pairs", "xy<(z\r\nxy<(z", "1\r\n\xC4",
-         "xy<1(z\r\nxy<\xC4(z", {5, 1}},
+        {"two lines, the last one pairs",
+         "xy<(z\r\nxy<(z",
+         "1\r\n\xC4",
+         "xy<1(z\r\nxy<\xC4(z",
+         {5, 1}},
         {"lead byte at the row's end stays alone", "xy<", "a\xC4", "xy<a\xC4", {5, 0}},
     };
     for (const auto& c : cases) {
@@ -99,6 +115,44 @@ TEST(HostileEdits, ABlockPasteEndingInALeadByteLeavesTheCaretBehindTheCharacter)
         ASSERT_EQ(editor->View().Paste(0, 3, 0), 1);
         EXPECT_EQ(JoinedText(editor->Doc()), c.result);
         EXPECT_EQ(editor->View().CaretPos(), c.caret);
+    }
+}
+
+// A column box dragged with Alt upwards to a short top row: the top row has nothing selected
+// and the caret stays where the press was, on a row the deletion shortens.
+TEST(HostileEdits, DeletingAColumnBoxWithAnEmptyTopRowBringsTheCaretToItsTopLeft) {
+    const struct {
+        const char* name;
+        void (*act)(HeadlessEditor&);
+        const char* result;
+        TextPos caret;
+    } cases[] = {
+        {"Delete key",
+         [](HeadlessEditor& e) { e.PressKey(platform::VK_DELETE); },
+         "ab\r\nabcf\r\nabcf",
+         {2, 0}},
+        {"host insert of nothing",
+         [](HeadlessEditor& e) { e.View().InsertTextAt(-1, -1, "", 0); },
+         "ab\r\nabcf\r\nabcf",
+         {2, 0}},
+        {"typing", [](HeadlessEditor& e) { e.TypeChar('x'); }, "abx\r\nabcf\r\nabcf", {3, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto editor = EditorWith("ab\r\nabcdef\r\nabcdef");
+        CPfxEditView& view = editor->View();
+        const platform::Point from = {view.TextToClientX(40),
+                                      view.TextToClientY(view.RowTop(2)) + 4};
+        const platform::Point to = {view.TextToClientX(24), view.TextToClientY(view.RowTop(0)) + 4};
+        editor->LeftDown(from.x, from.y, false, false, true);
+        editor->MouseMove(to.x, to.y);
+        editor->LeftUp(to.x, to.y);
+        ASSERT_EQ(view.CaretPos(), (TextPos{5, 2}));
+        ASSERT_EQ(view.m_nSelMode, 2);
+        c.act(*editor);
+        EXPECT_EQ(JoinedText(editor->Doc()), c.result);
+        EXPECT_EQ(view.CaretPos(), c.caret);
+        EXPECT_TRUE(TableInvariantsHold(editor->Doc()));
     }
 }
 
