@@ -42,37 +42,25 @@ constexpr int kKeys[] = {
     platform::VK_INSERT, platform::VK_ESCAPE, platform::VK_SPACE, 'A', 'Z', 'Y', 'C', 'V', 'X',
 };
 
-// A language with line, block and string rules so that painting walks lexical states.
-EditInfo& Language() {
-    static EditInfo* info = [] {
-        auto* made = new EditInfo;
-        made->SetRule(0, ";", nullptr);
-        made->SetRule(2, "/*", "*/");
-        made->SetRule(4, "\"", "\"");
-        made->EscapeCharacter = '\\';
-        const int instructions = made->AddKeywordClass("instructions", 0x123456);
-        made->AddKeyword(instructions, "mov");
-        made->AddKeyword(instructions, "<>");
-        return made;
-    }();
-    return *info;
+// A language with line, block and string rules so that painting walks lexical states; the
+// extended actions also give it a pair of braces for going to the partner word.
+EditInfo* MakeLanguage(bool withPairs) {
+    auto* made = new EditInfo;
+    made->SetRule(0, ";", nullptr);
+    made->SetRule(2, "/*", "*/");
+    made->SetRule(4, "\"", "\"");
+    if (withPairs) made->SetRule(6, "{", "}");
+    made->EscapeCharacter = '\\';
+    const int instructions = made->AddKeywordClass("instructions", 0x123456);
+    made->AddKeyword(instructions, "mov");
+    made->AddKeyword(instructions, "<>");
+    return made;
 }
 
-// The same rules plus a pair of words for going to the partner, for the extended actions.
-EditInfo& LanguageWithPairs() {
-    static EditInfo* info = [] {
-        auto* made = new EditInfo;
-        made->SetRule(0, ";", nullptr);
-        made->SetRule(2, "/*", "*/");
-        made->SetRule(4, "\"", "\"");
-        made->SetRule(6, "{", "}");
-        made->EscapeCharacter = '\\';
-        const int instructions = made->AddKeywordClass("instructions", 0x123456);
-        made->AddKeyword(instructions, "mov");
-        made->AddKeyword(instructions, "<>");
-        return made;
-    }();
-    return *info;
+EditInfo& Language(bool withPairs) {
+    static EditInfo* plain = MakeLanguage(false);
+    static EditInfo* paired = MakeLanguage(true);
+    return withPairs ? *paired : *plain;
 }
 
 void CheckCaretAndSelection(CPfxEditView& view, const std::string& when) {
@@ -233,7 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool onUnit = extended && (options & kOnComponentUnit) != 0;
     auto editor = onUnit ? fuzz::MakeComponentDriver(width, height)
                          : fuzz::MakeHeadlessDriver(width, height);
-    if (options & 1) editor->View().SetEditInfo(extended ? &LanguageWithPairs() : &Language());
+    if (options & 1) editor->View().SetEditInfo(&Language(extended));
     editor->SetText(script.Bytes(64));
     CPfxEditDoc& doc = editor->Doc();
     CPfxEditView& view = editor->View();
