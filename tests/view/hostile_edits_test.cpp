@@ -156,4 +156,23 @@ TEST(HostileEdits, DeletingAColumnBoxWithAnEmptyTopRowBringsTheCaretToItsTopLeft
     }
 }
 
+// Copied by dragging to the end of a line that ends in a lone lead byte, the dropped text's
+// first byte pairs with that lead byte; the dropped text stays selected from behind it.
+TEST(HostileEdits, ADropBehindALoneLeadByteSelectsFromACharacterBoundary) {
+    auto editor = EditorWith("\xFC<ab\xFA");
+    CPfxEditView& view = editor->View();
+    view.SelectRange(0, 0, 0, 2);
+    const int rowY = view.TextToClientY(view.RowTop(0)) + 4;
+    editor->ScriptNextDrag(HeadlessEditor::DragEnd::SameView, view.TextToClientX(400), rowY, true);
+    editor->LeftDown(view.TextToClientX(4), rowY);
+    editor->LeftUp(view.TextToClientX(4), rowY);
+    ASSERT_EQ(JoinedText(editor->Doc()), "\xFC<ab\xFA\xFC<");
+    TextPos start, end;
+    ASSERT_TRUE(view.GetSelectionRange(start, end));
+    EXPECT_EQ(start, (TextPos{6, 0}));
+    EXPECT_EQ(end, (TextPos{7, 0}));
+    editor->PressKey(platform::VK_LEFT);  // collapses to the selection's start
+    EXPECT_EQ(view.CaretPos(), (TextPos{6, 0}));
+}
+
 }  // namespace
