@@ -11,6 +11,7 @@
 #include <random>
 
 #include "platform/exceptions.h"
+#include "platform/temp_file_leftovers.h"
 
 namespace platform {
 
@@ -142,6 +143,7 @@ bool CAtomicFile::Open(const std::string& targetPath, int mode) {
         std::string temp = m_targetPath + suffix;
         int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
+            MarkTempFileInUse(fd);
             CopyOwnershipAndMode(fd, m_targetPath);
             m_fd = fd;
             m_path = temp;
@@ -174,6 +176,8 @@ void CAtomicFile::Commit() {
         throw CFileException(errno, m_targetPath);
     }
     m_committed = true;
+    // Saves of this target that were killed before their rename left their temporary files.
+    RemoveLeftoverTempFiles(m_targetPath, m_path);
 }
 
 void CAtomicFile::Close() {

@@ -49,6 +49,8 @@ protected:
 // links and that file gets the text, with its permission bits (and owner and group where the
 // process may set them). A file with several hard links is replaced under the saved name only:
 // the other names keep the old text, which is what atomic replacement can offer.
+// A successful Commit also removes temporary files that killed saves of the same target left
+// behind (temp_file_leftovers.h says which).
 class CAtomicFile : public CFile {
 public:
     ~CAtomicFile() override;

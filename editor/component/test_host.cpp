@@ -237,6 +237,26 @@ void ComponentTestHost::LeftDown(int unit, int x, int y) {
     View(unit).OnLButtonDown(kLeftButtonFlag, platform::Point{x, y});
 }
 
+void ComponentTestHost::LeftDown(int unit, int x, int y, bool shift, bool ctrl, bool alt) {
+    platform::HeadlessWindow& window = *Window(unit);
+    window.SetKeyDown(platform::VK_SHIFT, shift);
+    window.SetKeyDown(platform::VK_CONTROL, ctrl);
+    window.SetKeyDown(platform::VK_MENU, alt);
+    unsigned flags = kLeftButtonFlag;
+    if (shift) flags |= platform::MK_SHIFT;
+    if (ctrl) flags |= platform::MK_CONTROL;
+    window.SetKeyDown(0x01, true);
+    View(unit).OnLButtonDown(flags, platform::Point{x, y});
+    window.SetKeyDown(platform::VK_SHIFT, false);
+    window.SetKeyDown(platform::VK_CONTROL, false);
+    window.SetKeyDown(platform::VK_MENU, false);
+}
+
+void ComponentTestHost::DoubleClick(int unit, int x, int y) {
+    Window(unit)->SetKeyDown(0x01, true);
+    View(unit).OnLButtonDblClk(kLeftButtonFlag, platform::Point{x, y});
+}
+
 void ComponentTestHost::LeftUp(int unit, int x, int y) {
     Window(unit)->SetKeyDown(0x01, false);
     View(unit).OnLButtonUp(0, platform::Point{x, y});

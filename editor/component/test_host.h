@@ -64,6 +64,10 @@ public:
     void TypeBytes(int unit, const std::string& bytes);
     void CommitIme(int unit, const std::string& bytes);
     void LeftDown(int unit, int x, int y);
+    /// The same with Shift, Ctrl and Alt held while the press is handled.
+    void LeftDown(int unit, int x, int y, bool shift, bool ctrl, bool alt);
+    /// Only the double-click message; send LeftDown/LeftUp around it as the system does.
+    void DoubleClick(int unit, int x, int y);
     void MouseMove(int unit, int x, int y);
     void LeftUp(int unit, int x, int y);
     void RightDown(int unit, int x, int y);

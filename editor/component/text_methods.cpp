@@ -40,6 +40,9 @@ HostValue SetTextMethod(CKivCodeEditorWnd& unit, const MethodArgs& args) {
     doc.LoadText(text.data(), static_cast<int64_t>(text.size()));
     if (doc.rowCount == 0) doc.AppendRow(0, nullptr, 0, 0);
     ShowNewText(unit, wrapMode, wrapColumn);
+    // The host's text is not the saved one, so no point of the new history is: undoing back
+    // to the start must leave the document modified.
+    doc.savedPosition = -1;
     doc.SetModifiedFlag(true);
     return HostValue::None();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor/document/edit_info.h"
+#include "editor/view/char_boundary.h"
 #include "editor/view/pfx_edit_view.h"
 
 namespace {
@@ -109,6 +110,10 @@ void CPfxEditView::InsertBlock(TextPos& pos, const char* text, int length) {
         m_nBlockRightX = std::max(m_nBlockRightX, XOfPosition(end));
         after = at;
     }
+    // A block line that ends in a lead byte pairs with the byte after it in the row: the caret
+    // goes behind that character, as after typing.
+    const LineRecord& lastRow = m_pDoc->rows[after.line];
+    after.offset = CharBoundaryAtOrAfter(lastRow.text, lastRow.rowLength, after.offset);
     pos = after;
     if (k == 0) return;
     // The rows changed without notices: colour again from the first one and lay out anew.

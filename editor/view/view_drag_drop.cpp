@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/view/char_boundary.h"
 #include "editor/view/pfx_edit_view.h"
 #include "platform/keys.h"
 #include "platform/window.h"
@@ -105,8 +106,12 @@ int CPfxEditView::InsertDropped(const std::string& text, bool ownColumnBlock, in
         InsertStream(pos, text.data(), length);
     }
     if (!self || length == 0) return 1;
-    // What was dragged within this view stays selected at its new place.
-    const TextPos start = m_pDoc->LogicalToRow(startLogical);
+    // What was dragged within this view stays selected at its new place. Dropped behind a lone
+    // lead byte at a line's end, its first byte pairs with that lead byte: the selection then
+    // starts behind the character they form, as the caret would.
+    TextPos start = m_pDoc->LogicalToRow(startLogical);
+    const LineRecord& startRow = m_pDoc->rows[start.line];
+    start.offset = CharBoundaryAtOrAfter(startRow.text, startRow.rowLength, start.offset);
     if (asBlock) {
         ColumnSelect(platform::Rect{startX, RowTop(start.line), m_nBlockRightX, RowTop(m_nCaretRow)});
     } else {

@@ -189,8 +189,13 @@ int CPfxEditView::DeleteSelectedText() {
             const int length = m_pDoc->rows[r].rowLength;
             TextPos start{std::min(ranges[r - a].first, length), r};
             const TextPos end{std::min(ranges[r - a].second, length), r};
-            DeleteWithUndo(start, end, r == a);
+            DeleteWithUndo(start, end, false);
         }
+        // Told once for the whole block: the top row may have had nothing selected, and the
+        // caret, left wherever the drag ended, must still come to the block's top left.
+        UpdateViews(kHintRowsInPlace, a, b);
+        MoveCaretAfterEdit(TextPos{std::min(ranges.front().first, m_pDoc->rows[a].rowLength), a},
+                           nullptr, 0);
     } else {
         TextPos start{std::min(ranges.front().first, m_pDoc->rows[a].rowLength), a};
         const TextPos end{std::min(ranges.back().second, m_pDoc->rows[b].rowLength), b};

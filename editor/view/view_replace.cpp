@@ -4,6 +4,7 @@
 
 #include "editor/document/edit_info.h"
 #include "editor/document/text_scan.h"
+#include "editor/view/char_boundary.h"
 #include "editor/view/pfx_edit_view.h"
 #include "platform/window.h"
 
@@ -119,8 +120,12 @@ bool CPfxEditView::ReplaceText(TextPos& start, TextPos& end, const char* pattern
             replaced = ReplaceAll(request, range);
         }
         if (replaced) {
-            const TextPos caret =
+            // A replacement that ends in a lead byte pairs with the byte after it: the caret
+            // goes behind that character, as after typing.
+            TextPos caret =
                 m_pDoc->LogicalToRow(request.inSelection != 0 ? request.end : request.start);
+            const LineRecord& row = m_pDoc->rows[caret.line];
+            caret.offset = CharBoundaryAtOrAfter(row.text, row.rowLength, caret.offset);
             m_nCaretRow = caret.line;
             m_nCaretOffset = caret.offset;
             if (request.inSelection != 0) SetSelection(m_pDoc->LogicalToRow(range.start));

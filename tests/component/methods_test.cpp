@@ -105,6 +105,19 @@ TEST_F(ComponentTest, SetTextEmptyLeavesOneEmptyModifiedLine) {
     EXPECT_FALSE(Prop(kCanUndo));
 }
 
+TEST_F(ComponentTest, UndoingBackToSetTextLeavesTheDocumentModified) {
+    SetText("abc");
+    host->TypeBytes(unit, "x");
+    ASSERT_EQ(Call(mUndo).AsInt(), 1);
+    EXPECT_EQ(Text(), "abc");
+    EXPECT_TRUE(Prop(kModified));
+    // Saved afterwards, the same point of the history counts as unmodified again.
+    host->WriteProperty(unit, kModified, H::Bool(false));
+    host->TypeBytes(unit, "y");
+    Call(mUndo);
+    EXPECT_FALSE(Prop(kModified));
+}
+
 TEST_F(ComponentTest, SetTextKeepsWordWrap) {
     host->View(unit).SetWrapMode(2, 4);
     SetText("abcdefgh\r\nij");

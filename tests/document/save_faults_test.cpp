@@ -1,14 +1,19 @@
 // Faults while saving: folders and files the user may not write, and a saving process killed
 // at random moments. The target is always the complete old or the complete new file, and a
-// failed save says so and leaves the document modified.
+// failed save says so and leaves the document modified. The next save removes what killed
+// saves of the same target left behind, and nothing else.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "tests/child_process.h"
 #include "tests/document/doc_test_support.h"
@@ -18,6 +23,24 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Temporary files count as left over only when untouched for a while: sets a file's times an
+// hour back, as if the save that wrote it had been killed long ago.
+void MakeIdle(const std::string& path) {
+    const struct timespec anHourAgo = {::time(nullptr) - 3600, 0};
+    const struct timespec times[2] = {anHourAgo, anHourAgo};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// Names in a folder other than the target's, sorted.
+std::vector<std::string> OtherNames(const std::string& folder, const std::string& targetName) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename() != targetName) names.push_back(entry.path().filename());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // A folder inside the test's temporary directory that belongs to the unprivileged user, with a
 // target file in it, so the only thing that can refuse the save is the permission bits.
@@ -125,13 +148,100 @@ TEST(KilledSave, LeavesTheCompleteOldOrNewFileAndLeftoversDoNotHurt) {
     }
     std::printf("killed saves: target old/new %d/%d times\n", sawA, sawB);
 
-    // Temporary files of killed saves may remain; the next save is not disturbed by them.
-    size_t leftovers = 0;
-    for (const auto& entry : fs::directory_iterator(dir.Path())) leftovers += entry.path() != target;
-    std::printf("killed saves left %zu temporary files\n", leftovers);
+    // Temporary files of killed saves may remain; the next save is not disturbed by them and,
+    // once they are old enough to be told from a live save's, removes them. Files of similar
+    // names that are not this target's leftovers stay.
+    const std::vector<std::string> leftovers = OtherNames(dir.Path(), "big.asm");
+    std::printf("killed saves left %zu temporary files\n", leftovers.size());
+    for (const std::string& name : leftovers) {
+        EXPECT_TRUE(name.size() == std::string("big.asm.12345678.tmp").size() &&
+                    name.rfind("big.asm.", 0) == 0 && name.ends_with(".tmp"))
+            << "unexpected file " << name;
+        MakeIdle(dir.File(name));
+    }
+    const std::vector<std::string> unrelated = {"big.asm.1234567.tmp", "other.asm.1234abcd.tmp",
+                                                "big.asm.1234abcd.tmp.bak"};
+    for (const std::string& name : unrelated) {
+        TempDir::Write(dir.File(name), "not a leftover of this target");
+        MakeIdle(dir.File(name));
+    }
     auto doc = MakeDoc("final");
     ASSERT_TRUE(doc->OnSaveDocument(target)) << doc->LastError();
     EXPECT_EQ(TempDir::Read(target), "final");
+    std::vector<std::string> expected = unrelated;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(OtherNames(dir.Path(), "big.asm"), expected);
+}
+
+// What the next save of "t.asm" does with files beside it: only idle regular files of this
+// user, named exactly as its temporary files, that no save holds, are removed.
+struct Neighbour {
+    const char* name;
+    enum Kind { File, Folder, Link, LockedFile, OtherOwner } kind;
+    bool idle;
+    bool removed;
+};
+
+const Neighbour kNeighbours[] = {
+    {"t.asm.0123abcd.tmp", Neighbour::File, true, true},
+    {"t.asm.ffffffff.tmp", Neighbour::File, true, true},
+    {"t.asm.89abcdef.tmp", Neighbour::File, false, false},        // written just now
+    {"t.asm.deadbeef.tmp", Neighbour::LockedFile, true, false},   // a live save holds it
+    {"t.asm.0badf00d.tmp", Neighbour::Folder, true, false},
+    {"t.asm.cafebabe.tmp", Neighbour::Link, true, false},
+    {"t.asm.00000001.tmp", Neighbour::OtherOwner, true, false},
+    {"t.asm.0123ABCD.tmp", Neighbour::File, true, false},         // saves write lower case
+    {"t.asm.0123abc.tmp", Neighbour::File, true, false},          // seven digits
+    {"t.asm.0123abcde.tmp", Neighbour::File, true, false},        // nine digits
+    {"t.asm.0123abcg.tmp", Neighbour::File, true, false},         // not hex
+    {"t.asm0123abcd.tmp", Neighbour::File, true, false},
+    {"t.asm.0123abcd.tmpx", Neighbour::File, true, false},
+    {"xt.asm.0123abcd.tmp", Neighbour::File, true, false},
+    {"u.asm.0123abcd.tmp", Neighbour::File, true, false},
+    {"t.asm.0123abcd", Neighbour::File, true, false},
+};
+
+TEST(LeftoverTempFiles, TheNextSaveRemovesOnlyAbandonedTempFilesOfItsTarget) {
+    TempDir dir;
+    const std::string target = dir.File("t.asm");
+    TempDir::Write(target, "old");
+    std::vector<int> heldLocks;
+    for (const Neighbour& n : kNeighbours) {
+        const std::string path = dir.File(n.name);
+        switch (n.kind) {
+            case Neighbour::Folder:
+                ASSERT_TRUE(fs::create_directory(path));
+                break;
+            case Neighbour::Link:
+                ASSERT_EQ(::symlink("t.asm", path.c_str()), 0);
+                break;
+            default:
+                TempDir::Write(path, "bytes");
+                break;
+        }
+        if (n.kind == Neighbour::LockedFile) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+            heldLocks.push_back(fd);
+        }
+        // Only root can give a file away; otherwise it stays ours and counts as a leftover.
+        if (n.kind == Neighbour::OtherOwner && ::geteuid() == 0) {
+            ASSERT_EQ(::chown(path.c_str(), child_process::kUnprivilegedId,
+                              child_process::kUnprivilegedId), 0);
+        }
+        if (n.idle) MakeIdle(path);
+    }
+
+    auto doc = MakeDoc("new");
+    ASSERT_TRUE(doc->OnSaveDocument(target)) << doc->LastError();
+    EXPECT_EQ(TempDir::Read(target), "new");
+    for (const Neighbour& n : kNeighbours) {
+        const bool ownedByAnother = n.kind == Neighbour::OtherOwner && ::geteuid() == 0;
+        const bool shouldGo = n.removed || (n.kind == Neighbour::OtherOwner && !ownedByAnother);
+        EXPECT_EQ(!fs::exists(fs::symlink_status(dir.File(n.name))), shouldGo) << n.name;
+    }
+    for (const int fd : heldLocks) ::close(fd);
 }
 
 }  // namespace

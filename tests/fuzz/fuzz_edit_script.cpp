@@ -1,6 +1,12 @@
 // Fuzz target: bytes decoded into a script of editor actions on a headless editor. After every
 // action the line table, caret, selection and wrap numbering must be sound; at the end undoing
 // everything must give the starting text and redoing everything the final text.
+//
+// The script's third byte chooses the action set: with bit 0x80 clear only the first eighteen
+// actions (keys, typing, host edits, undo, scrolling, painting), so the inputs kept from before
+// the mouse, clipboard, search and component actions existed still replay as they were found;
+// with it set, every action, and bit 0x40 runs the script on a component unit instead of the
+// plain headless editor.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,33 +15,25 @@
 #include "editor/document/edit_info.h"
 #include "editor/document/text_scan.h"
 #include "platform/code_page.h"
-#include "platform/headless/headless_editor.h"
 #include "platform/headless/headless_surface.h"
 #include "platform/keys.h"
+#include "tests/fuzz/edit_script_actions.h"
+#include "tests/fuzz/edit_script_driver.h"
+#include "tests/fuzz/edit_script_reader.h"
 #include "tests/fuzz/fuzz_checks.h"
 
 namespace {
 
-// Reads the script; past the end every read gives 0, so any byte string is a script.
-class Script {
-public:
-    Script(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-    bool AtEnd() const { return m_pos >= m_size; }
-    uint8_t Byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
-    // A small signed number, -1 and slightly out-of-range values included.
-    int Small(int range) { return static_cast<int>(Byte() % (range + 2)) - 1; }
-    std::string Bytes(size_t maxLength) {
-        const size_t n = std::min<size_t>(Byte() % (maxLength + 1), m_size - std::min(m_pos, m_size));
-        std::string out(reinterpret_cast<const char*>(m_data + m_pos), n);
-        m_pos += n;
-        return out;
-    }
+using fuzz::EditorDriver;
+using fuzz::Script;
 
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_pos = 0;
-};
+constexpr uint8_t kExtendedActions = 0x80;
+constexpr uint8_t kOnComponentUnit = 0x40;
+constexpr int kBasicActionCount = 18;
+constexpr int kExtendedActionCount = 25;
+// Past this much text a script stops: a few replace-alls or pastes could otherwise grow it
+// beyond what one run can check in time.
+constexpr int64_t kMaxTextBytes = 256 * 1024;
 
 constexpr int kKeys[] = {
     platform::VK_LEFT,  platform::VK_RIGHT, platform::VK_UP,     platform::VK_DOWN,
@@ -44,20 +42,25 @@ constexpr int kKeys[] = {
     platform::VK_INSERT, platform::VK_ESCAPE, platform::VK_SPACE, 'A', 'Z', 'Y', 'C', 'V', 'X',
 };
 
-// A language with line, block and string rules so that painting walks lexical states.
-EditInfo& Language() {
-    static EditInfo* info = [] {
-        auto* made = new EditInfo;
-        made->SetRule(0, ";", nullptr);
-        made->SetRule(2, "/*", "*/");
-        made->SetRule(4, "\"", "\"");
-        made->EscapeCharacter = '\\';
-        const int instructions = made->AddKeywordClass("instructions", 0x123456);
-        made->AddKeyword(instructions, "mov");
-        made->AddKeyword(instructions, "<>");
-        return made;
-    }();
-    return *info;
+// A language with line, block and string rules so that painting walks lexical states; the
+// extended actions also give it a pair of braces for going to the partner word.
+EditInfo* MakeLanguage(bool withPairs) {
+    auto* made = new EditInfo;
+    made->SetRule(0, ";", nullptr);
+    made->SetRule(2, "/*", "*/");
+    made->SetRule(4, "\"", "\"");
+    if (withPairs) made->SetRule(6, "{", "}");
+    made->EscapeCharacter = '\\';
+    const int instructions = made->AddKeywordClass("instructions", 0x123456);
+    made->AddKeyword(instructions, "mov");
+    made->AddKeyword(instructions, "<>");
+    return made;
+}
+
+EditInfo& Language(bool withPairs) {
+    static EditInfo* plain = MakeLanguage(false);
+    static EditInfo* paired = MakeLanguage(true);
+    return withPairs ? *paired : *plain;
 }
 
 void CheckCaretAndSelection(CPfxEditView& view, const std::string& when) {
@@ -97,15 +100,15 @@ void CheckNumbering(const CPfxEditDoc& doc, const std::string& when) {
     }
 }
 
-void Paint(HeadlessEditor& editor) {
+void Paint(EditorDriver& editor) {
     platform::HeadlessSurface surface(editor.Window().ClientRect());
     editor.View().OnPaint(surface);
 }
 
-// Runs one action; returns its name for failure messages.
-const char* Step(HeadlessEditor& editor, Script& script) {
+// Runs one of the first eighteen actions; returns its name for failure messages.
+const char* BasicStep(EditorDriver& editor, Script& script, int action) {
     CPfxEditView& view = editor.View();
-    switch (script.Byte() % 18) {
+    switch (action) {
         case 0: {
             const int key = kKeys[script.Byte() % std::size(kKeys)];
             const uint8_t mods = script.Byte();
@@ -192,26 +195,51 @@ const char* Step(HeadlessEditor& editor, Script& script) {
     }
 }
 
+// Runs one action of the script's set.
+const char* Step(EditorDriver& editor, Script& script, bool extended, fuzz::MethodState& methods) {
+    const uint8_t action = script.Byte();
+    if (!extended) return BasicStep(editor, script, action % kBasicActionCount);
+    switch (action % kExtendedActionCount) {
+        case 18: return fuzz::MouseStep(editor, script);
+        case 19: return fuzz::ClipboardStep(editor, script);
+        case 20: return fuzz::DragDropStep(editor, script);
+        case 21: return fuzz::SearchStep(editor, script);
+        case 22: return fuzz::TransformStep(editor, script);
+        case 23: return fuzz::BookmarkStep(editor, script);
+        case 24: return fuzz::MethodStep(editor, script, methods);
+        default: return BasicStep(editor, script, action % kExtendedActionCount);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Script script(data, size);
     const int width = 40 + script.Byte() * 3, height = 20 + script.Byte();
-    auto editor = HeadlessEditor::Create(width, height);
-    if (script.Byte() & 1) editor->View().SetEditInfo(&Language());
+    const uint8_t options = script.Byte();
+    const bool extended = (options & kExtendedActions) != 0;
+    const bool onUnit = extended && (options & kOnComponentUnit) != 0;
+    auto editor = onUnit ? fuzz::MakeComponentDriver(width, height)
+                         : fuzz::MakeHeadlessDriver(width, height);
+    if (options & 1) editor->View().SetEditInfo(&Language(extended));
     editor->SetText(script.Bytes(64));
     CPfxEditDoc& doc = editor->Doc();
     CPfxEditView& view = editor->View();
-    const std::string initial = fuzz::JoinedLines(doc);
+    std::string initial = fuzz::JoinedLines(doc);
     fuzz::CheckTable(doc, "after setting the text");
 
     // PELLICOR_FUZZ_TRACE=1 prints every step with the text and caret after it.
     static const bool trace = std::getenv("PELLICOR_FUZZ_TRACE") != nullptr;
     bool historyComplete = true;
+    // Text the host set replaces the history and stays modified whatever is undone.
+    bool textReplaced = false;
+    fuzz::MethodState methods;
     int step = 0;
-    while (!script.AtEnd()) {
+    while (!script.AtEnd() && doc.textLength <= kMaxTextBytes) {
+        const int savedPosition = doc.savedPosition;
+        methods.textReplaced = false;
         const std::string when = std::string("step ") + std::to_string(step++) + " (" +
-                                 Step(*editor, script) + ")";
+                                 Step(*editor, script, extended, methods) + ")";
         if (trace) {
             std::fprintf(stderr, "%s: caret %d,%d wrap %d text [", when.c_str(), view.m_nCaretOffset,
                          view.m_nCaretRow, doc.wrapMode);
@@ -223,6 +251,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::CheckTable(doc, when);
         CheckNumbering(doc, when);
         CheckCaretAndSelection(view, when);
+        if (CPfxEditView* second = editor->SecondView()) {
+            CheckCaretAndSelection(*second, when + " in the second view");
+        }
+        if (methods.textReplaced) {
+            textReplaced = true;
+            initial = fuzz::JoinedLines(doc);
+            historyComplete = true;
+        } else if (doc.savedPosition < savedPosition) {
+            // Only dropping the oldest records moves the saved position down.
+            historyComplete = false;
+        }
         if (doc.recordCount >= doc.recordLimit - 64) historyComplete = false;
     }
     Paint(*editor);
@@ -234,7 +273,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int guard = doc.recordCount + 1; view.CanUndo() && guard > 0; --guard) view.Undo();
     fuzz::CheckTable(doc, "after undoing everything");
     fuzz::Check(fuzz::JoinedLines(doc) == initial, "undoing everything did not restore the start");
-    fuzz::Check(!doc.IsModified(), "undone back to the saved text but still modified");
+    if (textReplaced) {
+        fuzz::Check(doc.IsModified(), "undone back to text the host set but no longer modified");
+    } else {
+        fuzz::Check(!doc.IsModified(), "undone back to the saved text but still modified");
+    }
     for (int guard = doc.recordCount + 1; doc.undoPosition < finalPosition && guard > 0; --guard) {
         view.Redo();
     }
