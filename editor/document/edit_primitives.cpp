@@ -1,4 +1,6 @@
 // The two editing primitives every change goes through: InsertText and DeleteText.
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -71,6 +73,90 @@ int CPfxEditDoc::ReplaceLineRows(int headRow, int oldRows, int lines, TextPos& p
     // row each, which the next re-wrap mends, instead of a table that disagrees with the text.
     pos = kept;
     return SettleUnwrappedRows(headRow, oldRows, lines, pos);
+}
+
+std::vector<std::pair<int, int>> CPfxEditDoc::RowStartsForRewrap(int headRow, int oldRows) const {
+    // A short line is laid out again whole: it costs less than finding where layouts meet.
+    constexpr int kPartialFrom = 8;
+    std::vector<std::pair<int, int>> starts;
+    if (wrapMode != 1 || firstView == nullptr || oldRows < kPartialFrom) return starts;
+    starts.reserve(static_cast<size_t>(oldRows));
+    int start = 0;
+    for (int i = 0; i < oldRows; ++i) {
+        const LineRecord& row = rows[headRow + i];
+        starts.emplace_back(start, i == 0 ? 0 : row.wrapIndent);
+        start += row.rowLength;
+    }
+    return starts;
+}
+
+int CPfxEditDoc::LayOutEditedLine(int headRow, int oldRows,
+                                  const std::vector<std::pair<int, int>>& old, int editAt,
+                                  int delta, TextPos& pos) {
+    if (!old.empty()) {
+        try {
+            const int rowsNow = RewrapAroundEdit(headRow, old, editAt, delta, pos);
+            if (rowsNow >= 0) return rowsNow;
+        } catch (const std::bad_alloc&) {
+        } catch (const platform::CMemoryException&) {
+        }
+    }
+    return ReplaceLineRows(headRow, oldRows, 1, pos);
+}
+
+int CPfxEditDoc::RewrapAroundEdit(int headRow, const std::vector<std::pair<int, int>>& old,
+                                  int editAt, int delta, TextPos& pos) {
+    const int oldRows = static_cast<int>(old.size());
+    // The row holding the edit, and the two before it: a row's end can move when words at
+    // the start of the next row change.
+    const auto holding = std::upper_bound(old.begin(), old.end(), std::make_pair(editAt, INT_MAX));
+    const int firstChanged = std::max(0, static_cast<int>(holding - old.begin()) - 3);
+    const int newEditEnd = editAt + std::max(delta, 0);
+    int resumeRow = oldRows;
+    // The old rows can take over at a new break that lies behind the edit and meets an old
+    // break, moved by the edit, at the same column: the rest is the same text from there.
+    const auto canResume = [&](int offset, int column) {
+        if (offset <= newEditEnd) return false;
+        const auto at = std::lower_bound(old.begin(), old.end(), std::make_pair(offset - delta, INT_MIN));
+        if (at == old.end() || at->first != offset - delta || at->second != column) return false;
+        resumeRow = static_cast<int>(at - old.begin());
+        return true;
+    };
+    LineRecord head = rows[headRow];
+    head.lineNumber = LineNumberOf(headRow);
+    head.flags = (head.flags & ~kRowContinuation) | kRowLineBreak;
+    head.rowLength = head.lineLengthOrBack;
+    head.wrapIndent = 0;
+    std::vector<LineRecord> laidOut;
+    const int from = old[static_cast<size_t>(firstChanged)].first;
+    const int column = old[static_cast<size_t>(firstChanged)].second;
+    if (firstView->WrapLineFrom(head, from, column, canResume, laidOut) < 0) return -1;
+    if (firstChanged > 0) rows[headRow].rowLength = old[1].first;  // the edit resized the head
+    const int laid = static_cast<int>(laidOut.size());
+    TextPos unused{0, 0};
+    ReplaceRows(laidOut.data(), headRow + firstChanged, resumeRow - firstChanged, laid, unused);
+    const int lineRows = firstChanged + laid + (oldRows - resumeRow);
+    ReattachRowsOfLine(headRow, lineRows);
+    // pos: from the line's offset to the row showing it, as a full layout maps it.
+    int row = firstChanged;
+    int offset = pos.offset - from;
+    while (row + 1 < lineRows && offset > rows[headRow + row].rowLength) {
+        offset -= rows[headRow + row].rowLength;
+        ++row;
+    }
+    pos = TextPos{offset, headRow + row};
+    return lineRows;
+}
+
+// Points the rows of a line at its (possibly moved) text and numbers them back to the head.
+void CPfxEditDoc::ReattachRowsOfLine(int headRow, int lineRows) {
+    char* next = rows[headRow].text + rows[headRow].rowLength;
+    for (int i = 1; i < lineRows; ++i) {
+        LineRecord& row = rows[headRow + i];
+        row.text = next;
+        row.lineLengthOrBack = i;
+        next += row.rowLength;
+    }
 }
 
 int CPfxEditDoc::ReplaceWithWrappedRows(int headRow, int oldRows, int lines, TextPos& pos) {
@@ -166,8 +252,9 @@ void CPfxEditDoc::InsertLineParts(TextPos& pos, const std::vector<std::string_vi
     TextPos end;
     int newRows;
     if (breaks == 0) {
+        const auto oldStarts = RowStartsForRewrap(h, oldRows);
         InsertSingleLine(head, parts[0].data(), length, end);
-        newRows = ReplaceLineRows(h, oldRows, 1, end);
+        newRows = LayOutEditedLine(h, oldRows, oldStarts, head.offset, length, end);
     } else {
         InsertLines(head, parts, end);
         newRows = ReplaceLineRows(h, breaks + 1 + oldRows, breaks + 1, end);
@@ -199,12 +286,13 @@ void CPfxEditDoc::DeleteText(TextPos& start, TextPos end, CPfxEditViewBase* view
     int newRows;
     const bool sameLine = first.line == last.line;
     if (sameLine) {
+        const auto oldStarts = RowStartsForRewrap(h1, oldRows);
         const int length = rows[h1].lineLengthOrBack;
         char* bytes = rows[h1].text;
         if (e2 > e1) std::memmove(bytes + e1, bytes + e2, static_cast<size_t>(length - e2));
         ResizeLine(h1, length - (e2 - e1));
         removed = e2 - e1;
-        newRows = ReplaceLineRows(h1, oldRows, 1, point);
+        newRows = LayOutEditedLine(h1, oldRows, oldStarts, e1, -(e2 - e1), point);
     } else {
         const int h2 = last.line;
         const int oldNumber = LineNumberOf(h1);

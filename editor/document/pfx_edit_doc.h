@@ -319,6 +319,18 @@ private:
     void InsertSingleLine(TextPos head, const char* text, int length, TextPos& end);
     void InsertLines(TextPos head, const std::vector<std::string_view>& parts, TextPos& end);
     int ReplaceLineRows(int headRow, int oldRows, int lines, TextPos& pos);
+    // Where each row of a wrapped line starts and the column it is drawn from, taken before an
+    // edit of that line; empty when the line is too short for a partial layout to pay.
+    std::vector<std::pair<int, int>> RowStartsForRewrap(int headRow, int oldRows) const;
+    // After an edit of one wrapped line at `editAt` that changed its length by `delta`: lays
+    // out the rows around the edit again and keeps the old rows from where the layouts meet.
+    // pos enters as (offset in the line, 0) and leaves in rows. Returns the line's row count,
+    // or -1 when the view cannot lay out part of a line (nothing was changed then).
+    int RewrapAroundEdit(int headRow, const std::vector<std::pair<int, int>>& old, int editAt,
+                         int delta, TextPos& pos);
+    void ReattachRowsOfLine(int headRow, int lineRows);
+    int LayOutEditedLine(int headRow, int oldRows, const std::vector<std::pair<int, int>>& old,
+                         int editAt, int delta, TextPos& pos);
     int SettleUnwrappedRows(int headRow, int oldRows, int lines, TextPos& pos);
     void SyncRowCounts();
 };

@@ -45,6 +45,9 @@ public:
     void UpdateViews(int hint, int firstRow, int lastRow) override;
     void MoveCaretAfterEdit(TextPos pos, const char* inserted, int insertedLength) override;
     void WrapLine(const LineRecord& head, std::vector<LineRecord>& out) override;
+    int WrapLineFrom(const LineRecord& head, int from, int column,
+                     const std::function<bool(int, int)>& canResume,
+                     std::vector<LineRecord>& out) override;
     void SetEditInfo(EditInfo* info);
 
     // ---- Geometry -----------------------------------------------------------------------------
@@ -93,6 +96,12 @@ public:
     WrapContext MakeWrapContext(int mode, int limit) const;
     void WrapLineByPixels(std::vector<LineRecord>& out, const LineRecord& head,
                           const WrapContext& context) const;
+    // The breaks of a line by pixels from row start `rowStart` at `column` on, with the column
+    // each new row starts at; stops after a break `canResume` accepts (when given) and returns
+    // that break, or the line's length.
+    int PixelBreaks(const LineRecord& head, const WrapContext& context, int rowStart, int column,
+                    const std::function<bool(int, int)>* canResume, std::vector<int>& breaks,
+                    std::vector<int>& indents) const;
     void WrapLineByColumns(std::vector<LineRecord>& out, const LineRecord& head,
                            const WrapContext& context) const;
     // The document was given a new font: rebuild window-width rows, or relayout.

@@ -116,6 +116,15 @@ void CPfxEditView::WrapLineByColumns(std::vector<LineRecord>& out, const LineRec
 
 void CPfxEditView::WrapLineByPixels(std::vector<LineRecord>& out, const LineRecord& head,
                                     const WrapContext& context) const {
+    std::vector<int> breaks;
+    std::vector<int> indents;
+    PixelBreaks(head, context, 0, 0, nullptr, breaks, indents);
+    EmitRows(out, head, breaks, indents);
+}
+
+int CPfxEditView::PixelBreaks(const LineRecord& head, const WrapContext& context, int rowStart,
+                              int column, const std::function<bool(int, int)>* canResume,
+                              std::vector<int>& breaks, std::vector<int>& indents) const {
     const char* text = head.text;
     const int length = head.lineLengthOrBack;
     const int room = std::max(1, context.limit) - 1;  // a row may use W - 1 pixels
@@ -124,10 +133,6 @@ void CPfxEditView::WrapLineByPixels(std::vector<LineRecord>& out, const LineReco
         return context.surface != nullptr ? context.surface->TextExtent(text + from, to - from)
                                           : MeasureBytes(text + from, to - from);
     };
-    std::vector<int> breaks;
-    std::vector<int> indents;
-    int rowStart = 0;
-    int column = 0;
     while (length > 0 && rowStart < length) {
         int used = 0;
         int pos = rowStart;
@@ -171,8 +176,35 @@ void CPfxEditView::WrapLineByPixels(std::vector<LineRecord>& out, const LineReco
         breaks.push_back(breakAt);
         indents.push_back(column);
         rowStart = breakAt;
+        if (canResume != nullptr && (*canResume)(breakAt, column)) return breakAt;
     }
-    EmitRows(out, head, breaks, indents);
+    return length;
+}
+
+int CPfxEditView::WrapLineFrom(const LineRecord& head, int from, int column,
+                               const std::function<bool(int, int)>& canResume,
+                               std::vector<LineRecord>& out) {
+    // Old rows wrapped for another width (waiting for the focus) must not be kept.
+    if (m_pDoc->wrapMode != 1 || m_pDoc->wrapColumn != m_rcText.Width() ||
+        head.lineLengthOrBack == 0) {
+        return -1;
+    }
+    const WrapContext context = MakeWrapContext(1, m_rcText.Width());
+    std::vector<int> breaks;
+    std::vector<int> indents;
+    const int stop = PixelBreaks(head, context, from, column, &canResume, breaks, indents);
+    int start = from;
+    for (size_t i = 0; i <= breaks.size(); ++i) {
+        const int end = i < breaks.size() ? breaks[i] : stop;
+        if (end <= start) break;  // stopped right at a break: no row after it
+        LineRecord row = start == 0 ? HeadRowOf(head)
+                                    : ContinuationRow(head, start, i == 0 ? column : indents[i - 1], 0);
+        row.rowLength = end - start;
+        out.push_back(row);
+        start = end;
+    }
+    if (stop == head.lineLengthOrBack) out.back().flags |= kRowLineBreak;
+    return stop;
 }
 
 // One logical line as rows for the document's current wrap mode (the document asks its first
