@@ -26,14 +26,31 @@ TextPos CPfxEditDoc::LogicalToRow(TextPos logical) const {
 }
 
 TextPos CPfxEditDoc::HeadToRow(TextPos head) const {
-    int row = head.line;
-    int offset = head.offset;
-    while (offset > rows[row].rowLength && row + 1 < rowCount &&
-           (rows[row + 1].flags & kRowContinuation) != 0) {
-        offset -= rows[row].rowLength;
-        ++row;
+    const int h = head.line;
+    if (head.offset <= rows[h].rowLength) return head;
+    // A line's rows show consecutive stretches of its text, so the row showing an offset is the
+    // last one starting before it, found by galloping and halving: log of a long line's rows.
+    const auto before = [&](int r) {
+        if (r >= rowCount) return false;
+        const LineRecord& row = rows[r];
+        const bool ofThisLine = (row.flags & kRowContinuation) != 0 && row.lineLengthOrBack == r - h;
+        return ofThisLine && row.text - rows[h].text < head.offset;
+    };
+    int last = h;  // starts before the offset
+    int beyond = h + 1;
+    while (before(beyond)) {
+        last = beyond;
+        beyond = h + 2 * (beyond - h);
     }
-    return TextPos{offset, row};
+    while (beyond - last > 1) {
+        const int middle = last + (beyond - last) / 2;
+        if (before(middle)) {
+            last = middle;
+        } else {
+            beyond = middle;
+        }
+    }
+    return TextPos{head.offset - static_cast<int>(rows[last].text - rows[h].text), last};
 }
 
 TextPos CPfxEditDoc::RowToHead(TextPos pos) const {
