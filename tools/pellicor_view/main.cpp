@@ -5,7 +5,9 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -32,6 +34,7 @@ namespace {
 struct Options {
     QString file;
     QString screenshot;
+    int screenshotDelayMs = 800;  // time for scripted input (xdotool) before the picture
     QString findPattern;  // found once at start
     QString printPdf;           // print to this PDF and quit
     QString previewScreenshot;  // picture of the print preview, then quit
@@ -47,6 +50,8 @@ Options ParseOptions(int argc, char** argv) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == "--screenshot" && i + 1 < argc) {
             options.screenshot = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == "--screenshot-delay" && i + 1 < argc) {
+            options.screenshotDelayMs = std::max(0, std::atoi(argv[++i]));
         } else if (arg == "--find" && i + 1 < argc) {
             options.findPattern = QString::fromLocal8Bit(argv[++i]);
         } else if (arg == "--print-pdf" && i + 1 < argc) {
@@ -93,7 +98,8 @@ public:
 
 }  // namespace
 
-// Usage: pellicor-view [FILE] [--screenshot PNG | --print-pdf PDF | --preview-screenshot PNG]
+// Usage: pellicor-view [FILE] [--screenshot PNG [--screenshot-delay MS] | --print-pdf PDF |
+//                               --preview-screenshot PNG]
 //                      [--find PATTERN] [--allow-lossy-save] [--split]
 //                      [--copy-all | --paste-to FILE]
 int main(int argc, char** argv) {
@@ -215,7 +221,7 @@ int main(int argc, char** argv) {
     host.setFocus();
     if (!screenshot.isEmpty()) {
         // For looking at the view without a desktop: save what the window shows, then quit.
-        QTimer::singleShot(800, [&] {
+        QTimer::singleShot(options.screenshotDelayMs, [&] {
             top.grab().save(screenshot);
             app.quit();
         });
