@@ -58,8 +58,7 @@ void WrapAllMemory(const std::string& text, double loadSeconds) {
         "wrap all at window width: %.0f ms (%.2fx load, %d rows to %d); resident before %.0f "
         "MB, peak %.0f MB, after %.0f MB: peak / after %.2f (goal <= 1.3)\n",
         seconds * 1e3, seconds / loadSeconds, rowsBefore, editor->Doc().rowCount, before * mb,
-        peak * mb,
-        after * mb, static_cast<double>(peak) / static_cast<double>(after));
+        peak * mb, after * mb, static_cast<double>(peak) / static_cast<double>(after));
 }
 
 }  // namespace

@@ -117,7 +117,8 @@ int CPfxEditDoc::RewrapAroundEdit(int headRow, const std::vector<std::pair<int, 
     // break, moved by the edit, at the same column: the rest is the same text from there.
     const auto canResume = [&](int offset, int column) {
         if (offset <= newEditEnd) return false;
-        const auto at = std::lower_bound(old.begin(), old.end(), std::make_pair(offset - delta, INT_MIN));
+        const auto at =
+            std::lower_bound(old.begin(), old.end(), std::make_pair(offset - delta, INT_MIN));
         if (at == old.end() || at->first != offset - delta || at->second != column) return false;
         resumeRow = static_cast<int>(at - old.begin());
         return true;

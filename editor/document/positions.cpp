@@ -33,7 +33,8 @@ TextPos CPfxEditDoc::HeadToRow(TextPos head) const {
     const auto before = [&](int r) {
         if (r >= rowCount) return false;
         const LineRecord& row = rows[r];
-        const bool ofThisLine = (row.flags & kRowContinuation) != 0 && row.lineLengthOrBack == r - h;
+        const bool ofThisLine =
+            (row.flags & kRowContinuation) != 0 && row.lineLengthOrBack == r - h;
         return ofThisLine && row.text - rows[h].text < head.offset;
     };
     int last = h;  // starts before the offset

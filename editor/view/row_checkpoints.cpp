@@ -10,17 +10,17 @@ void RowCheckpoints::Validate(const RowCheckpointKey& key) {
 }
 
 CellPoint RowCheckpoints::AtOrBeforeOffset(int offset) const {
-    const auto after = std::upper_bound(
-        m_points.begin(), m_points.end(), offset,
-        [](int value, const CellPoint& point) { return value < point.offset; });
+    const auto after =
+        std::upper_bound(m_points.begin(), m_points.end(), offset,
+                         [](int value, const CellPoint& point) { return value < point.offset; });
     if (after == m_points.begin()) return CellPoint{0, 0, m_key.wrapIndent};
     return *(after - 1);
 }
 
 CellPoint RowCheckpoints::BeforeX(int x) const {
-    const auto atOrAfter = std::lower_bound(
-        m_points.begin(), m_points.end(), x,
-        [](const CellPoint& point, int value) { return point.x < value; });
+    const auto atOrAfter =
+        std::lower_bound(m_points.begin(), m_points.end(), x,
+                         [](const CellPoint& point, int value) { return point.x < value; });
     if (atOrAfter == m_points.begin()) return CellPoint{0, 0, m_key.wrapIndent};
     return *(atOrAfter - 1);
 }

@@ -102,7 +102,8 @@ TEST(LowMemory, ALoadThatCannotGetMemoryFailsWithNotice258AndKeepsTheDocument) {
             if (!doc.IsModified()) failure += " the modified flag was cleared;";
             if (doc.GetPathName() != small) failure += " the path changed;";
             bool noticed = false;
-            for (const auto& [code, value] : editor->Notices()) noticed |= code == kNoticeOutOfMemory;
+            for (const auto& [code, value] : editor->Notices())
+                noticed |= code == kNoticeOutOfMemory;
             if (!noticed) failure += " no notice 258;";
             if (doc.LastError().empty()) failure += " no reason given;";
             return failure.empty() ? "refused" : failure;
@@ -124,51 +125,53 @@ TEST(LowMemory, AnEditThatCannotGetMemoryLeavesTextAndHistoryConsistent) {
     if (!AddressLimitUsable()) GTEST_SKIP() << "address-space limits do not work under ASan";
     int failedEdits = 0, edits = 0;
     for (const bool wrapped : {false, true})
-    for (const size_t lineLength : {size_t{0}, size_t{64}}) {
-        for (const size_t headroom : {1 * kMiB, 12 * kMiB, 40 * kMiB}) {
-            SCOPED_TRACE("headroom " + std::to_string(headroom / kMiB) + " MiB, lines of " +
-                         std::to_string(lineLength) + (wrapped ? ", wrapped" : ""));
-            ++edits;
-            const auto outcome = child_process::Run([&]() -> std::string {
-                auto editor = EditorWith("start\r\ntext");
-                CPfxEditView& view = editor->View();
-                CPfxEditDoc& doc = editor->Doc();
-                if (wrapped) view.SetWrapMode(1, 0);
-                editor->TypeBytes("ab");
-                const std::string initial = "start\r\ntext";
-                const std::string before = JoinedText(doc);
-                const std::string insert = BigText(8 * kMiB, lineLength);
-                bool threw = false;
-                {
-                    AddressLimit limit(headroom);
-                    try {
-                        view.InsertTextAt(1, 2, insert.data(), static_cast<int>(insert.size()));
-                    } catch (const std::exception&) {
-                        threw = true;
+        for (const size_t lineLength : {size_t{0}, size_t{64}}) {
+            for (const size_t headroom : {1 * kMiB, 12 * kMiB, 40 * kMiB}) {
+                SCOPED_TRACE("headroom " + std::to_string(headroom / kMiB) + " MiB, lines of " +
+                             std::to_string(lineLength) + (wrapped ? ", wrapped" : ""));
+                ++edits;
+                const auto outcome = child_process::Run([&]() -> std::string {
+                    auto editor = EditorWith("start\r\ntext");
+                    CPfxEditView& view = editor->View();
+                    CPfxEditDoc& doc = editor->Doc();
+                    if (wrapped) view.SetWrapMode(1, 0);
+                    editor->TypeBytes("ab");
+                    const std::string initial = "start\r\ntext";
+                    const std::string before = JoinedText(doc);
+                    const std::string insert = BigText(8 * kMiB, lineLength);
+                    bool threw = false;
+                    {
+                        AddressLimit limit(headroom);
+                        try {
+                            view.InsertTextAt(1, 2, insert.data(), static_cast<int>(insert.size()));
+                        } catch (const std::exception&) {
+                            threw = true;
+                        }
                     }
+                    std::string failure = Describe(TableInvariantsHold(doc));
+                    const std::string after = JoinedText(doc);
+                    const std::string withInsert =
+                        before.substr(0, 11) + insert + before.substr(11);
+                    if (after != before && after != withInsert) {
+                        failure += " the text is neither the old nor the new text;";
+                    }
+                    while (view.CanUndo()) view.Undo();
+                    if (JoinedText(doc) != initial)
+                        failure += " undoing everything missed the start;";
+                    while (view.CanRedo()) view.Redo();
+                    if (JoinedText(doc) != after) failure += " redoing everything missed the end;";
+                    failure += Describe(TableInvariantsHold(doc));
+                    if (!failure.empty()) return failure;
+                    return threw ? "threw" : "";
+                });
+                ASSERT_TRUE(outcome.ran);
+                if (outcome.failure == "threw") {
+                    ++failedEdits;
+                } else {
+                    EXPECT_EQ(outcome.failure, "");
                 }
-                std::string failure = Describe(TableInvariantsHold(doc));
-                const std::string after = JoinedText(doc);
-                const std::string withInsert = before.substr(0, 11) + insert + before.substr(11);
-                if (after != before && after != withInsert) {
-                    failure += " the text is neither the old nor the new text;";
-                }
-                while (view.CanUndo()) view.Undo();
-                if (JoinedText(doc) != initial) failure += " undoing everything missed the start;";
-                while (view.CanRedo()) view.Redo();
-                if (JoinedText(doc) != after) failure += " redoing everything missed the end;";
-                failure += Describe(TableInvariantsHold(doc));
-                if (!failure.empty()) return failure;
-                return threw ? "threw" : "";
-            });
-            ASSERT_TRUE(outcome.ran);
-            if (outcome.failure == "threw") {
-                ++failedEdits;
-            } else {
-                EXPECT_EQ(outcome.failure, "");
             }
         }
-    }
     std::printf("%d of %d edits ran out of memory\n", failedEdits, edits);
     EXPECT_GE(failedEdits, 1) << "no limit was tight enough to exercise the failure";
 }

@@ -69,13 +69,15 @@ TEST(WrappedLineEdit, EveryEditLeavesTheRowsOfAFreshWrap) {
         // A row of the long line (its first row is row 1) and a place in it.
         ASSERT_GT(doc.rowCount, 20) << "step " << step << ": the long line got short";
         const int row = 1 + static_cast<int>(random() % static_cast<unsigned>(doc.rowCount - 2));
-        const int offset = static_cast<int>(random() % static_cast<unsigned>(doc.rows[row].rowLength + 1));
+        const int offset =
+            static_cast<int>(random() % static_cast<unsigned>(doc.rows[row].rowLength + 1));
         view.MoveCaret(offset, row);
         const int action = static_cast<int>(random() % 5);
         std::string did;
         if (action == 0) {
             const char* text = inserts[random() % 7];
-            for (const char* p = text; *p != '\0'; ++p) editor->TypeChar(static_cast<unsigned char>(*p));
+            for (const char* p = text; *p != '\0'; ++p)
+                editor->TypeChar(static_cast<unsigned char>(*p));
             did = "typed";
         } else if (action == 1) {
             editor->PressKey(platform::VK_BACK);
