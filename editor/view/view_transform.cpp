@@ -213,6 +213,9 @@ bool CPfxEditView::RunCaseCommand(uint16_t undoKind, int caseMode) {
     UndoGroup group(*this, undoKind);
     const std::vector<TextRange> ranges = CaseCommandRanges();
     ClearSelection();
+    // Case mapping keeps byte counts, so the caret keeps its place in the text even where the
+    // edited lines are laid out in other rows.
+    const TextPos caret = m_pDoc->RowToLogical(CaretPos());
     bool changed = false;
     for (const TextRange& range : ranges) {
         if (range.end.offset <= range.start.offset) continue;
@@ -229,6 +232,11 @@ bool CPfxEditView::RunCaseCommand(uint16_t undoKind, int caseMode) {
                             false);
             changed = true;
         }
+    }
+    if (changed) {
+        const TextPos row = m_pDoc->LogicalToRow(caret);
+        m_nCaretRow = row.line;
+        m_nCaretOffset = row.offset;
     }
     FinishTransformation(changed);
     return changed;
@@ -284,8 +292,15 @@ bool CPfxEditView::RunBlankCommand(uint16_t undoKind, int blankMode) {
 
 void CPfxEditView::FinishTransformation(bool changed) {
     if (!changed) return;
-    ClampCaret();
-    if (CPfxEditView* other = OtherView()) other->ClampCaret();
+    // Rows may have changed under the carets: each stays on a row that exists and off the
+    // middle of a double-byte character.
+    for (CPfxEditView* view : {this, OtherView()}) {
+        if (view == nullptr) continue;
+        view->ClampCaret();
+        const TextPos snapped = view->SnapToChar(view->CaretPos());
+        view->m_nCaretRow = snapped.line;
+        view->m_nCaretOffset = snapped.offset;
+    }
     UpdateViews(kHintRowsFrom, 0, -1);
     ScrollCaretIntoView();
 }

@@ -246,7 +246,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (unsigned char c : fuzz::JoinedLines(doc)) {
                 std::fprintf(stderr, c >= 0x20 && c < 0x7F ? "%c" : "\\x%02X", c);
             }
-            std::fprintf(stderr, "]\n");
+            std::fprintf(stderr, "] rows");
+            for (int r = 0; r < doc.rowCount; ++r) std::fprintf(stderr, " %d", doc.rows[r].rowLength);
+            std::fprintf(stderr, "\n");
         }
         fuzz::CheckTable(doc, when);
         CheckNumbering(doc, when);
