@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "editor/document/edit_info.h"
 #include "editor/document/editor_events.h"
 #include "editor/document/pfx_edit_doc.h"
 #include "editor/document/pfx_edit_view_base.h"
@@ -113,14 +114,20 @@ int CPfxEditDoc::RewrapAroundEdit(int headRow, const std::vector<std::pair<int, 
     const int firstChanged = std::max(0, static_cast<int>(holding - old.begin()) - 3);
     const int newEditEnd = editAt + std::max(delta, 0);
     int resumeRow = oldRows;
+    int columnShift = 0;
     // The old rows can take over at a new break that lies behind the edit and meets an old
-    // break, moved by the edit, at the same column: the rest is the same text from there.
+    // break, moved by the edit: the rest is the same text from there. Its columns may differ
+    // by whole tab stops, which only moves every later row's column by as much, since a row
+    // depends on its column only through where the tab stops fall.
+    const int tabSize = std::max(1, firstView->GetEditInfo()->TabSize);
     const auto canResume = [&](int offset, int column) {
         if (offset <= newEditEnd) return false;
         const auto at =
             std::lower_bound(old.begin(), old.end(), std::make_pair(offset - delta, INT_MIN));
-        if (at == old.end() || at->first != offset - delta || at->second != column) return false;
+        if (at == old.end() || at->first != offset - delta) return false;
+        if ((column - at->second) % tabSize != 0) return false;
         resumeRow = static_cast<int>(at - old.begin());
+        columnShift = column - at->second;
         return true;
     };
     LineRecord head = rows[headRow];
@@ -138,6 +145,10 @@ int CPfxEditDoc::RewrapAroundEdit(int headRow, const std::vector<std::pair<int, 
     ReplaceRows(laidOut.data(), headRow + firstChanged, resumeRow - firstChanged, laid, unused);
     const int lineRows = firstChanged + laid + (oldRows - resumeRow);
     ReattachRowsOfLine(headRow, lineRows);
+    if (columnShift != 0) {
+        for (int i = firstChanged + laid; i < lineRows; ++i)
+            rows[headRow + i].wrapIndent += columnShift;
+    }
     // pos: from the line's offset to the row showing it, as a full layout maps it.
     int row = firstChanged;
     int offset = pos.offset - from;

@@ -11,16 +11,19 @@ namespace {
 
 // Words, tabs, double-byte characters and a long unbroken run, so that rows end after blanks,
 // before wide characters and in the middle of a word.
-std::string LongLine() {
+// With tabs the layouts meet again at the next tab stop; without them, only where the edit
+// moved the columns by whole tab stops.
+std::string LongLine(bool tabs) {
     std::string line;
-    const char* pieces[] = {"mov eax, [ebx+4] ", "\t; note ", "\xB0\xA1\xB0\xA1 ",
-                            "averyveryverylongidentifierwithoutanybreakatall ", "x "};
+    const char* pieces[] = {"mov eax, [ebx+4] ", tabs ? "\t; note " : "  ; note ",
+                            "\xB0\xA1\xB0\xA1 ", "averyveryverylongidentifierwithoutanybreakatall ",
+                            "x "};
     for (int i = 0; line.size() < 6000; ++i) line += pieces[(i * 7) % 5];
     return line;
 }
 
-std::string DocumentText() {
-    return "first line\r\n" + LongLine() + "\r\nlast line";
+std::string DocumentText(bool tabs) {
+    return "first line\r\n" + LongLine(tabs) + "\r\nlast line";
 }
 
 // Compares every row of two wrapped documents: lengths, columns, kinds, texts and numbers.
@@ -57,13 +60,18 @@ std::string TextOf(CPfxEditDoc& doc) {
     return text;
 }
 
-TEST(WrappedLineEdit, EveryEditLeavesTheRowsOfAFreshWrap) {
-    auto editor = EditorWith(DocumentText());
+class WrappedLineEdit : public ::testing::TestWithParam<bool> {};
+
+TEST_P(WrappedLineEdit, EveryEditLeavesTheRowsOfAFreshWrap) {
+    const bool tabs = GetParam();
+    auto editor = EditorWith(DocumentText(tabs));
     CPfxEditView& view = editor->View();
     view.SetWrapMode(1, 0);
     ASSERT_GT(editor->Doc().rowCount, 60);  // the long line takes many rows
     std::mt19937 random(20261214);
-    const char* inserts[] = {" ", "a", "\t", "\xB0\xA1", "word ", "unbrokenrunofletters", "\xB0"};
+    // Eight letters move the columns after them by whole tab stops.
+    const char* inserts[] = {" ",     "a",        tabs ? "\t" : "  ",     "\xB0\xA1",
+                             "word ", "abcdefgh", "unbrokenrunofletters", "\xB0"};
     for (int step = 0; step < 400; ++step) {
         CPfxEditDoc& doc = editor->Doc();
         // A row of the long line (its first row is row 1) and a place in it.
@@ -75,7 +83,7 @@ TEST(WrappedLineEdit, EveryEditLeavesTheRowsOfAFreshWrap) {
         const int action = static_cast<int>(random() % 5);
         std::string did;
         if (action == 0) {
-            const char* text = inserts[random() % 7];
+            const char* text = inserts[random() % 8];
             for (const char* p = text; *p != '\0'; ++p)
                 editor->TypeChar(static_cast<unsigned char>(*p));
             did = "typed";
@@ -93,7 +101,8 @@ TEST(WrappedLineEdit, EveryEditLeavesTheRowsOfAFreshWrap) {
             did = "deleted a range";
         } else {
             const TextPos at = doc.RowToLogical(view.CaretPos());
-            const std::string text = "push ebp \t\xB0\xA1 mov unbrokenrunoflettersandmore ; x";
+            const std::string text = std::string("push ebp ") + (tabs ? "\t" : "  ") +
+                                     "\xB0\xA1 mov unbrokenrunoflettersandmore ; x";
             view.InsertTextAt(at.line, at.offset, text.data(), static_cast<int>(text.size()));
             did = "inserted";
         }
@@ -103,9 +112,13 @@ TEST(WrappedLineEdit, EveryEditLeavesTheRowsOfAFreshWrap) {
     }
     // Undoing everything lays the rows out as they first were.
     while (view.CanUndo()) view.Undo();
-    auto original = EditorWith(DocumentText());
+    auto original = EditorWith(DocumentText(tabs));
     original->View().SetWrapMode(1, 0);
     EXPECT_TRUE(SameRows(editor->Doc(), original->Doc()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, WrappedLineEdit, ::testing::Bool(), [](const auto& info) {
+    return info.param ? "with_tabs" : "without_tabs";
+});
 
 }  // namespace
