@@ -40,16 +40,21 @@ int Length(std::string_view part) {
 
 }  // namespace
 
+LineRecord CPfxEditDoc::HeadForLayout(int headRow) const {
+    LineRecord head = rows[headRow];
+    head.lineNumber = LineNumberOf(headRow);
+    // Every line but the table's last ends with a break; ReplaceRows clears the last one.
+    head.flags = (head.flags & ~kRowContinuation) | kRowLineBreak;
+    head.rowLength = head.lineLengthOrBack;
+    head.wrapIndent = 0;
+    return head;
+}
+
 void CPfxEditDoc::WrapLines(int first, int count, std::vector<LineRecord>& out) {
     int row = first;
     for (int i = 0; i < count && row < rowCount; ++i) {
         const int n = RowsOfLine(row);
-        LineRecord head = rows[row];
-        head.lineNumber = LineNumberOf(row);
-        // Every line but the table's last ends with a break; ReplaceRows clears the last one.
-        head.flags = (head.flags & ~kRowContinuation) | kRowLineBreak;
-        head.rowLength = head.lineLengthOrBack;
-        head.wrapIndent = 0;
+        const LineRecord head = HeadForLayout(row);
         if (wrapMode != 0 && firstView != nullptr) {
             firstView->WrapLine(head, out);
         } else {
@@ -130,11 +135,7 @@ int CPfxEditDoc::RewrapAroundEdit(int headRow, const std::vector<std::pair<int, 
         columnShift = column - at->second;
         return true;
     };
-    LineRecord head = rows[headRow];
-    head.lineNumber = LineNumberOf(headRow);
-    head.flags = (head.flags & ~kRowContinuation) | kRowLineBreak;
-    head.rowLength = head.lineLengthOrBack;
-    head.wrapIndent = 0;
+    const LineRecord head = HeadForLayout(headRow);
     std::vector<LineRecord> laidOut;
     const int from = old[static_cast<size_t>(firstChanged)].first;
     const int column = old[static_cast<size_t>(firstChanged)].second;

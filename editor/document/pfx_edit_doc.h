@@ -329,6 +329,8 @@ private:
     int RewrapAroundEdit(int headRow, const std::vector<std::pair<int, int>>& old, int editAt,
                          int delta, TextPos& pos);
     void ReattachRowsOfLine(int headRow, int lineRows);
+    // The head row of a line as the layout takes it: its true number, the whole line as one row.
+    LineRecord HeadForLayout(int headRow) const;
     int LayOutEditedLine(int headRow, int oldRows, const std::vector<std::pair<int, int>>& old,
                          int editAt, int delta, TextPos& pos);
     int SettleUnwrappedRows(int headRow, int oldRows, int lines, TextPos& pos);

@@ -91,11 +91,7 @@ void CPfxEditDoc::MoveLineTo(TextBlock* fresh, int r) {
     head.block = fresh;
     fresh->nextFree += length;
     fresh->free -= static_cast<uint32_t>(length);
-    char* next = head.text + head.rowLength;
-    for (int c = r; (rows[c].flags & kRowLineBreak) == 0 && c + 1 < rowCount; ++c) {
-        rows[c + 1].text = next;
-        next += rows[c + 1].rowLength;
-    }
+    ReattachRowsOfLine(r, RowsOfLine(r));
 }
 
 void CPfxEditDoc::LinkAtHead(TextBlock* block) {

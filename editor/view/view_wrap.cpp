@@ -39,25 +39,24 @@ int BreakAfterBlank(const char* text, int rowStart, int breakAt) {
     return breakAt;
 }
 
-// Appends the rows of a line given its break offsets (each the start of the next row).
-void EmitRows(std::vector<LineRecord>& out, const LineRecord& head, const std::vector<int>& breaks,
-              const std::vector<int>& indents) {
-    LineRecord headRow = HeadRowOf(head);
-    const int length = head.lineLengthOrBack;
-    int start = 0;
+// Appends the rows of a line from the row that starts at `from` (drawn from visual column
+// `column`) given the break offsets after it; the last row ends at `stop` and carries the line
+// break when that is the line's end. Rows past the first count back to the head as if `from`
+// were 0; a caller laying out part of a line numbers them again.
+void EmitRows(std::vector<LineRecord>& out, const LineRecord& head, int from, int column,
+              const std::vector<int>& breaks, const std::vector<int>& indents, int stop) {
+    int start = from;
     for (size_t i = 0; i <= breaks.size(); ++i) {
-        const int end = i < breaks.size() ? breaks[i] : length;
-        if (i == 0) {
-            headRow.rowLength = end;
-            out.push_back(headRow);
-        } else {
-            LineRecord row = ContinuationRow(head, start, indents[i - 1], static_cast<int>(i));
-            row.rowLength = end - start;
-            out.push_back(row);
-        }
+        const int end = i < breaks.size() ? breaks[i] : stop;
+        if (i > 0 && end <= start) break;  // stopped right at a break: no row after it
+        const int indent = i == 0 ? column : indents[i - 1];
+        LineRecord row = start == 0 ? HeadRowOf(head)
+                                    : ContinuationRow(head, start, indent, static_cast<int>(i));
+        row.rowLength = end - start;
+        out.push_back(row);
         start = end;
     }
-    out.back().flags |= kRowLineBreak;
+    if (stop == head.lineLengthOrBack) out.back().flags |= kRowLineBreak;
 }
 
 }  // namespace
@@ -111,15 +110,15 @@ void CPfxEditView::WrapLineByColumns(std::vector<LineRecord>& out, const LineRec
             rowStart = breakAt;
         }
     }
-    EmitRows(out, head, breaks, indents);
+    EmitRows(out, head, 0, 0, breaks, indents, length);
 }
 
 void CPfxEditView::WrapLineByPixels(std::vector<LineRecord>& out, const LineRecord& head,
                                     const WrapContext& context) const {
     std::vector<int> breaks;
     std::vector<int> indents;
-    PixelBreaks(head, context, 0, 0, nullptr, breaks, indents);
-    EmitRows(out, head, breaks, indents);
+    const int stop = PixelBreaks(head, context, 0, 0, nullptr, breaks, indents);
+    EmitRows(out, head, 0, 0, breaks, indents, stop);
 }
 
 int CPfxEditView::PixelBreaks(const LineRecord& head, const WrapContext& context, int rowStart,
@@ -193,17 +192,7 @@ int CPfxEditView::WrapLineFrom(const LineRecord& head, int from, int column,
     std::vector<int> breaks;
     std::vector<int> indents;
     const int stop = PixelBreaks(head, context, from, column, &canResume, breaks, indents);
-    int start = from;
-    for (size_t i = 0; i <= breaks.size(); ++i) {
-        const int end = i < breaks.size() ? breaks[i] : stop;
-        if (end <= start) break;  // stopped right at a break: no row after it
-        LineRecord row = start == 0 ? HeadRowOf(head)
-                                    : ContinuationRow(head, start, i == 0 ? column : indents[i - 1], 0);
-        row.rowLength = end - start;
-        out.push_back(row);
-        start = end;
-    }
-    if (stop == head.lineLengthOrBack) out.back().flags |= kRowLineBreak;
+    EmitRows(out, head, from, column, breaks, indents, stop);
     return stop;
 }
 
@@ -225,7 +214,6 @@ void CPfxEditView::WrapLine(const LineRecord& head, std::vector<LineRecord>& out
         WrapLineByColumns(out, head, context);
     }
 }
-
 
 // Rebuilds the whole table wrapped in mode 1 (pixels) or 2 (columns) at `limit`.
 void CPfxEditView::WrapAll(int mode, int limit) {
