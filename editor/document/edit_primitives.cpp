@@ -1,6 +1,5 @@
 // The two editing primitives every change goes through: InsertText and DeleteText.
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <new>
 
@@ -37,6 +36,19 @@ void PutBytes(char* target, const char* bytes, int length) {
 int Length(std::string_view part) {
     return static_cast<int>(part.size());
 }
+
+// Holds compaction off while a line's rows still point where its bytes were before an edit:
+// compaction would re-point them from lengths the edit has already changed.
+class CompactionHold {
+public:
+    explicit CompactionHold(CPfxEditDoc& doc) : m_doc(doc) { ++m_doc.suspendCompaction; }
+    ~CompactionHold() { --m_doc.suspendCompaction; }
+    CompactionHold(const CompactionHold&) = delete;
+    CompactionHold& operator=(const CompactionHold&) = delete;
+
+private:
+    CPfxEditDoc& m_doc;
+};
 
 }  // namespace
 
@@ -81,25 +93,50 @@ int CPfxEditDoc::ReplaceLineRows(int headRow, int oldRows, int lines, TextPos& p
     return SettleUnwrappedRows(headRow, oldRows, lines, pos);
 }
 
-std::vector<std::pair<int, int>> CPfxEditDoc::RowStartsForRewrap(int headRow, int oldRows) const {
+CPfxEditDoc::OldLineRows CPfxEditDoc::RowsBeforeEdit(int headRow, int oldRows) const {
     // A short line is laid out again whole: it costs less than finding where layouts meet.
     constexpr int kPartialFrom = 8;
-    std::vector<std::pair<int, int>> starts;
-    if (wrapMode != 1 || firstView == nullptr || oldRows < kPartialFrom) return starts;
-    starts.reserve(static_cast<size_t>(oldRows));
-    int start = 0;
-    for (int i = 0; i < oldRows; ++i) {
-        const LineRecord& row = rows[headRow + i];
-        starts.emplace_back(start, i == 0 ? 0 : row.wrapIndent);
-        start += row.rowLength;
-    }
-    return starts;
+    OldLineRows old;
+    if (wrapMode != 1 || firstView == nullptr || oldRows < kPartialFrom) return old;
+    old.doc = this;
+    old.head = headRow;
+    old.count = oldRows;
+    old.base = reinterpret_cast<uintptr_t>(rows[headRow].text);
+    return old;
 }
 
-int CPfxEditDoc::LayOutEditedLine(int headRow, int oldRows,
-                                  const std::vector<std::pair<int, int>>& old, int editAt,
+int CPfxEditDoc::OldLineRows::Start(int i) const {
+    if (i == 0) return 0;
+    // Integers, not pointers: the edit may have moved the line and freed its old block.
+    return static_cast<int>(reinterpret_cast<uintptr_t>(doc->rows[head + i].text) - base);
+}
+
+int CPfxEditDoc::OldLineRows::Column(int i) const {
+    return i == 0 ? 0 : doc->rows[head + i].wrapIndent;
+}
+
+int CPfxEditDoc::OldLineRows::RowAfter(int offset) const {
+    int lo = 0;
+    int hi = count;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (Start(mid) > offset) {
+            hi = mid;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    return lo;
+}
+
+int CPfxEditDoc::OldLineRows::RowAt(int offset) const {
+    const int after = RowAfter(offset);
+    return after > 0 && Start(after - 1) == offset ? after - 1 : -1;
+}
+
+int CPfxEditDoc::LayOutEditedLine(int headRow, int oldRows, const OldLineRows& old, int editAt,
                                   int delta, TextPos& pos) {
-    if (!old.empty()) {
+    if (old.count > 0) {
         try {
             const int rowsNow = RewrapAroundEdit(headRow, old, editAt, delta, pos);
             if (rowsNow >= 0) return rowsNow;
@@ -110,13 +147,12 @@ int CPfxEditDoc::LayOutEditedLine(int headRow, int oldRows,
     return ReplaceLineRows(headRow, oldRows, 1, pos);
 }
 
-int CPfxEditDoc::RewrapAroundEdit(int headRow, const std::vector<std::pair<int, int>>& old,
-                                  int editAt, int delta, TextPos& pos) {
-    const int oldRows = static_cast<int>(old.size());
+int CPfxEditDoc::RewrapAroundEdit(int headRow, const OldLineRows& old, int editAt, int delta,
+                                  TextPos& pos) {
+    const int oldRows = old.count;
     // The row holding the edit, and the two before it: a row's end can move when words at
     // the start of the next row change.
-    const auto holding = std::upper_bound(old.begin(), old.end(), std::make_pair(editAt, INT_MAX));
-    const int firstChanged = std::max(0, static_cast<int>(holding - old.begin()) - 3);
+    const int firstChanged = std::max(0, old.RowAfter(editAt) - 3);
     const int newEditEnd = editAt + std::max(delta, 0);
     int resumeRow = oldRows;
     int columnShift = 0;
@@ -127,25 +163,25 @@ int CPfxEditDoc::RewrapAroundEdit(int headRow, const std::vector<std::pair<int, 
     const int tabSize = std::max(1, firstView->GetEditInfo()->TabSize);
     const auto canResume = [&](int offset, int column) {
         if (offset <= newEditEnd) return false;
-        const auto at =
-            std::lower_bound(old.begin(), old.end(), std::make_pair(offset - delta, INT_MIN));
-        if (at == old.end() || at->first != offset - delta) return false;
-        if ((column - at->second) % tabSize != 0) return false;
-        resumeRow = static_cast<int>(at - old.begin());
-        columnShift = column - at->second;
+        const int at = old.RowAt(offset - delta);
+        if (at < 0 || (column - old.Column(at)) % tabSize != 0) return false;
+        resumeRow = at;
+        columnShift = column - old.Column(at);
         return true;
     };
     const LineRecord head = HeadForLayout(headRow);
     std::vector<LineRecord> laidOut;
-    const int from = old[static_cast<size_t>(firstChanged)].first;
-    const int column = old[static_cast<size_t>(firstChanged)].second;
+    const int from = old.Start(firstChanged);
+    const int column = old.Column(firstChanged);
     if (firstView->WrapLineFrom(head, from, column, canResume, laidOut) < 0) return -1;
-    if (firstChanged > 0) rows[headRow].rowLength = old[1].first;  // the edit resized the head
+    if (firstChanged > 0) rows[headRow].rowLength = old.Start(1);  // the edit resized the head
+    const bool lineStayed = reinterpret_cast<uintptr_t>(rows[headRow].text) == old.base;
     const int laid = static_cast<int>(laidOut.size());
     TextPos unused{0, 0};
     ReplaceRows(laidOut.data(), headRow + firstChanged, resumeRow - firstChanged, laid, unused);
     const int lineRows = firstChanged + laid + (oldRows - resumeRow);
-    ReattachRowsOfLine(headRow, lineRows);
+    // The rows before the edit still point right unless the line's bytes moved.
+    ReattachRowsOfLine(headRow, lineRows, lineStayed ? std::max(1, firstChanged) : 1);
     if (columnShift != 0) {
         for (int i = firstChanged + laid; i < lineRows; ++i)
             rows[headRow + i].wrapIndent += columnShift;
@@ -161,10 +197,11 @@ int CPfxEditDoc::RewrapAroundEdit(int headRow, const std::vector<std::pair<int, 
     return lineRows;
 }
 
-// Points the rows of a line at its (possibly moved) text and numbers them back to the head.
-void CPfxEditDoc::ReattachRowsOfLine(int headRow, int lineRows) {
-    char* next = rows[headRow].text + rows[headRow].rowLength;
-    for (int i = 1; i < lineRows; ++i) {
+void CPfxEditDoc::ReattachRowsOfLine(int headRow, int lineRows, int from) {
+    from = std::max(1, from);
+    const LineRecord& before = rows[headRow + from - 1];
+    char* next = before.text + before.rowLength;
+    for (int i = from; i < lineRows; ++i) {
         LineRecord& row = rows[headRow + i];
         row.text = next;
         row.lineLengthOrBack = i;
@@ -265,9 +302,13 @@ void CPfxEditDoc::InsertLineParts(TextPos& pos, const std::vector<std::string_vi
     TextPos end;
     int newRows;
     if (breaks == 0) {
-        const auto oldStarts = RowStartsForRewrap(h, oldRows);
-        InsertSingleLine(head, parts[0].data(), length, end);
-        newRows = LayOutEditedLine(h, oldRows, oldStarts, head.offset, length, end);
+        {
+            const CompactionHold hold(*this);
+            const OldLineRows old = RowsBeforeEdit(h, oldRows);
+            InsertSingleLine(head, parts[0].data(), length, end);
+            newRows = LayOutEditedLine(h, oldRows, old, head.offset, length, end);
+        }
+        CompactWhenWorthIt();
     } else {
         InsertLines(head, parts, end);
         newRows = ReplaceLineRows(h, breaks + 1 + oldRows, breaks + 1, end);
@@ -299,13 +340,17 @@ void CPfxEditDoc::DeleteText(TextPos& start, TextPos end, CPfxEditViewBase* view
     int newRows;
     const bool sameLine = first.line == last.line;
     if (sameLine) {
-        const auto oldStarts = RowStartsForRewrap(h1, oldRows);
-        const int length = rows[h1].lineLengthOrBack;
-        char* bytes = rows[h1].text;
-        if (e2 > e1) std::memmove(bytes + e1, bytes + e2, static_cast<size_t>(length - e2));
-        ResizeLine(h1, length - (e2 - e1));
-        removed = e2 - e1;
-        newRows = LayOutEditedLine(h1, oldRows, oldStarts, e1, -(e2 - e1), point);
+        {
+            const CompactionHold hold(*this);
+            const OldLineRows old = RowsBeforeEdit(h1, oldRows);
+            const int length = rows[h1].lineLengthOrBack;
+            char* bytes = rows[h1].text;
+            if (e2 > e1) std::memmove(bytes + e1, bytes + e2, static_cast<size_t>(length - e2));
+            ResizeLine(h1, length - (e2 - e1));
+            removed = e2 - e1;
+            newRows = LayOutEditedLine(h1, oldRows, old, e1, -(e2 - e1), point);
+        }
+        CompactWhenWorthIt();
     } else {
         const int h2 = last.line;
         const int oldNumber = LineNumberOf(h1);

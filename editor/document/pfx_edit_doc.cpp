@@ -146,10 +146,41 @@ int CPfxEditDoc::HeadRowOf(int row) const {
 }
 
 int CPfxEditDoc::NextHeadRow(int row) const {
-    for (int r = row + 1; r < rowCount; ++r) {
-        if ((rows[r].flags & kRowContinuation) == 0) return r;
+    if (rowCount == 0 || row < 0 || row >= rowCount) {
+        for (int r = row + 1; r < rowCount; ++r) {
+            if ((rows[r].flags & kRowContinuation) == 0) return r;
+        }
+        return -1;
     }
-    return -1;
+    const int next = LastRowOfLine(HeadRowOf(row)) + 1;
+    return next < rowCount ? next : -1;
+}
+
+// A line of millions of rows is common enough (one huge wrapped line) that its end is found
+// by galloping over the distances back to the head that its continuation rows carry.
+int CPfxEditDoc::LastRowOfLine(int head) const {
+    const auto inLine = [&](int64_t k) {
+        if (head + k >= rowCount) return false;
+        const LineRecord& row = rows[static_cast<int>(head + k)];
+        return (row.flags & kRowContinuation) != 0 && row.lineLengthOrBack == k;
+    };
+    int64_t inside = 0;  // rows head + 1 .. head + inside belong to the line
+    int64_t step = 1;
+    while (inLine(inside + step)) {
+        inside += step;
+        step *= 2;
+    }
+    for (step /= 2; step > 0; step /= 2) {
+        if (inLine(inside + step)) inside += step;
+    }
+    const int last = head + static_cast<int>(inside);
+    if (last + 1 < rowCount && (rows[last + 1].flags & kRowContinuation) != 0) {
+        // Distances that do not add up: walk the flags instead of trusting them.
+        int walked = head;
+        while (walked + 1 < rowCount && (rows[walked + 1].flags & kRowContinuation) != 0) ++walked;
+        return walked;
+    }
+    return last;
 }
 
 int CPfxEditDoc::PreviousHeadRow(int row) const {
@@ -159,9 +190,8 @@ int CPfxEditDoc::PreviousHeadRow(int row) const {
 
 int CPfxEditDoc::RowsOfLine(int row) const {
     const int head = HeadRowOf(row);
-    int last = head;
-    while (last + 1 < rowCount && (rows[last + 1].flags & kRowContinuation) != 0) ++last;
-    return last - head + 1;
+    if (rowCount == 0) return 1;
+    return LastRowOfLine(head) - head + 1;
 }
 
 EditInfo* CPfxEditDoc::FirstViewEditInfo() const {

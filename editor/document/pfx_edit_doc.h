@@ -106,6 +106,7 @@ public:
     int NextHeadRow(int row) const;      // -1 when none follows
     int PreviousHeadRow(int row) const;  // -1 when none precedes
     int RowsOfLine(int row) const;
+    int LastRowOfLine(int head) const;
     EditInfo* FirstViewEditInfo() const;
 
     // ---- Conversions -----------------------------------------------------------------------
@@ -319,20 +320,37 @@ private:
     void InsertSingleLine(TextPos head, const char* text, int length, TextPos& end);
     void InsertLines(TextPos head, const std::vector<std::string_view>& parts, TextPos& end);
     int ReplaceLineRows(int headRow, int oldRows, int lines, TextPos& pos);
-    // Where each row of a wrapped line starts and the column it is drawn from, taken before an
-    // edit of that line; empty when the line is too short for a partial layout to pay.
-    std::vector<std::pair<int, int>> RowStartsForRewrap(int headRow, int oldRows) const;
+    // The rows of a wrapped line as they were before an edit of its text, read from the table
+    // on demand: until the rows are laid out again, a continuation row still points where its
+    // bytes were, so its start in the line is its distance from the line's old first byte.
+    // Reading them costs nothing per row of the line, which may have millions.
+    struct OldLineRows {
+        const CPfxEditDoc* doc = nullptr;
+        int head = 0;
+        int count = 0;  // 0: the line is laid out again whole
+        uintptr_t base = 0;
+        int Start(int i) const;
+        int Column(int i) const;
+        // The first row starting after `offset` (count when none).
+        int RowAfter(int offset) const;
+        // The row starting exactly at `offset`, or -1.
+        int RowAt(int offset) const;
+    };
+    // Taken before an edit of a line changes a byte; empty when the line is too short for a
+    // partial layout to pay. Compaction must wait until the rows are laid out again.
+    OldLineRows RowsBeforeEdit(int headRow, int oldRows) const;
     // After an edit of one wrapped line at `editAt` that changed its length by `delta`: lays
     // out the rows around the edit again and keeps the old rows from where the layouts meet.
     // pos enters as (offset in the line, 0) and leaves in rows. Returns the line's row count,
     // or -1 when the view cannot lay out part of a line (nothing was changed then).
-    int RewrapAroundEdit(int headRow, const std::vector<std::pair<int, int>>& old, int editAt,
-                         int delta, TextPos& pos);
-    void ReattachRowsOfLine(int headRow, int lineRows);
+    int RewrapAroundEdit(int headRow, const OldLineRows& old, int editAt, int delta, TextPos& pos);
+    // Points rows `from`.. of a line at its (possibly moved) text and numbers them back to the
+    // head; row `from` - 1 must point right already.
+    void ReattachRowsOfLine(int headRow, int lineRows, int from = 1);
     // The head row of a line as the layout takes it: its true number, the whole line as one row.
     LineRecord HeadForLayout(int headRow) const;
-    int LayOutEditedLine(int headRow, int oldRows, const std::vector<std::pair<int, int>>& old,
-                         int editAt, int delta, TextPos& pos);
+    int LayOutEditedLine(int headRow, int oldRows, const OldLineRows& old, int editAt, int delta,
+                         TextPos& pos);
     int SettleUnwrappedRows(int headRow, int oldRows, int lines, TextPos& pos);
     void SyncRowCounts();
 };

@@ -60,11 +60,21 @@ std::string TextOf(CPfxEditDoc& doc) {
     return text;
 }
 
-class WrappedLineEdit : public ::testing::TestWithParam<bool> {};
+struct LineCase {
+    bool tabs;
+    // Tiny text blocks leave no room to grow a line in place, so most edits move the line's
+    // bytes to a new block and compaction runs often.
+    bool tinyBlocks;
+};
+
+class WrappedLineEdit : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(WrappedLineEdit, EveryEditLeavesTheRowsOfAFreshWrap) {
-    const bool tabs = GetParam();
-    auto editor = EditorWith(DocumentText(tabs));
+    const bool tabs = GetParam().tabs;
+    auto editor = HeadlessEditor::Create(640, 480);
+    if (GetParam().tinyBlocks)
+        editor->Doc().arenaBlockUnit = static_cast<int>(sizeof(TextBlock)) + 8;
+    editor->SetText(DocumentText(tabs));
     CPfxEditView& view = editor->View();
     view.SetWrapMode(1, 0);
     ASSERT_GT(editor->Doc().rowCount, 60);  // the long line takes many rows
@@ -117,8 +127,12 @@ TEST_P(WrappedLineEdit, EveryEditLeavesTheRowsOfAFreshWrap) {
     EXPECT_TRUE(SameRows(editor->Doc(), original->Doc()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, WrappedLineEdit, ::testing::Bool(), [](const auto& info) {
-    return info.param ? "with_tabs" : "without_tabs";
-});
+INSTANTIATE_TEST_SUITE_P(Lines, WrappedLineEdit,
+                         ::testing::Values(LineCase{true, false}, LineCase{false, false},
+                                           LineCase{true, true}, LineCase{false, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.tabs ? "with_tabs" : "without_tabs") +
+                                    (info.param.tinyBlocks ? "_tiny_blocks" : "");
+                         });
 
 }  // namespace
