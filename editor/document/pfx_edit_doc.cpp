@@ -173,14 +173,7 @@ int CPfxEditDoc::LastRowOfLine(int head) const {
     for (step /= 2; step > 0; step /= 2) {
         if (inLine(inside + step)) inside += step;
     }
-    const int last = head + static_cast<int>(inside);
-    if (last + 1 < rowCount && (rows[last + 1].flags & kRowContinuation) != 0) {
-        // Distances that do not add up: walk the flags instead of trusting them.
-        int walked = head;
-        while (walked + 1 < rowCount && (rows[walked + 1].flags & kRowContinuation) != 0) ++walked;
-        return walked;
-    }
-    return last;
+    return head + static_cast<int>(inside);
 }
 
 int CPfxEditDoc::PreviousHeadRow(int row) const {

@@ -148,4 +148,30 @@ TEST(Wrapping, ProgressIsReportedUpTo100) {
     EXPECT_LE(percents.size(), 100u);
 }
 
+// A line's rows are counted by galloping over the distances back to its head; every count
+// must match a walk over the rows, for lines whose row counts sit around powers of two.
+TEST(Wrapping, RowsOfLineAndNextHeadRowAgreeWithAWalk) {
+    std::string text;
+    for (int rows : {1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 33, 100}) {
+        text += "line ";
+        for (int i = 1; i < rows; ++i) text += "abcdefgh ";
+        text += "\r\n";
+    }
+    text += "end";
+    auto editor = EditorWith(text);
+    ASSERT_EQ(editor->View().SetWrapMode(2, 10), 1);
+    const CPfxEditDoc& doc = editor->Doc();
+    ASSERT_GT(doc.rowCount, 200);  // one row a word
+    int head = 0;
+    for (int r = 0; r < doc.rowCount; ++r) {
+        if ((doc.rows[r].flags & kRowContinuation) == 0) head = r;
+        int last = head;
+        while (last + 1 < doc.rowCount && (doc.rows[last + 1].flags & kRowContinuation) != 0)
+            ++last;
+        EXPECT_EQ(doc.RowsOfLine(r), last - head + 1) << "row " << r;
+        EXPECT_EQ(doc.NextHeadRow(r), last + 1 < doc.rowCount ? last + 1 : -1) << "row " << r;
+    }
+    EXPECT_EQ(doc.RowsOfLine(doc.rowCount - 1), 1);
+}
+
 }  // namespace
