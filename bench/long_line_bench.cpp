@@ -5,6 +5,7 @@
 // "tail move" column times that move alone, as the floor a key cannot go below.
 //   bench_long_line [megabytes of the long line] [keys per measurement]
 //   PELLICOR_BENCH_ONLY=unwrapped or =wrapped runs one layout (for a profiler).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,7 @@ std::string LongLine(size_t bytes) {
 struct Figures {
     double wrapSeconds = 0;
     double typeUs = 0;  // median per typed character
+    double slowestTypeUs = 0;
     double moveUs = 0;  // median per caret key (Right, Left, Down, Up in turn)
     double tailUs = 0;  // median of moving the second half of the line by one byte
 };
@@ -68,6 +70,7 @@ Figures Measure(size_t bytes, bool wrapped, int keys) {
         moving.push_back(bench::Seconds([&] { editor->PressKey(moves[i % 4]); }) * 1e6);
     }
     figures.typeUs = bench::Median(typing);
+    figures.slowestTypeUs = *std::max_element(typing.begin(), typing.end());
     figures.moveUs = bench::Median(moving);
     return figures;
 }
@@ -80,18 +83,18 @@ int main(int argc, char** argv) {
     const size_t large = megabytes << 20, small = size_t{1} << 20;
     const char* only = std::getenv("PELLICOR_BENCH_ONLY");
     const std::string part = only != nullptr ? only : "";
-    std::printf("%-10s %-9s %12s %14s %14s %14s\n", "line", "layout", "wrap s", "type us/key",
-                "caret us/key", "tail move us");
+    std::printf("%-10s %-9s %12s %14s %14s %14s %14s\n", "line", "layout", "wrap s", "type us/key",
+                "slowest type", "caret us/key", "tail move us");
     for (const bool wrapped : {false, true}) {
         if (!part.empty() && part != (wrapped ? "wrapped" : "unwrapped")) continue;
         const Figures a = Measure(small, wrapped, keys);
         const Figures b = Measure(large, wrapped, keys);
         const char* layout = wrapped ? "wrapped" : "unwrapped";
-        std::printf("%-10s %-9s %12.3f %14.1f %14.1f %14.1f\n", "1 MB", layout, a.wrapSeconds,
-                    a.typeUs, a.moveUs, a.tailUs);
-        std::printf("%-10s %-9s %12.3f %14.1f %14.1f %14.1f\n",
+        std::printf("%-10s %-9s %12.3f %14.1f %14.1f %14.1f %14.1f\n", "1 MB", layout,
+                    a.wrapSeconds, a.typeUs, a.slowestTypeUs, a.moveUs, a.tailUs);
+        std::printf("%-10s %-9s %12.3f %14.1f %14.1f %14.1f %14.1f\n",
                     (std::to_string(megabytes) + " MB").c_str(), layout, b.wrapSeconds, b.typeUs,
-                    b.moveUs, b.tailUs);
+                    b.slowestTypeUs, b.moveUs, b.tailUs);
         std::printf(
             "ratio %s: typing %.1f, caret %.1f (goal: both <= 10); tail move %.1f;"
             " typing per tail move: %.1f at 1 MB, %.1f at %zu MB\n",

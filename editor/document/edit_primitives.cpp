@@ -37,6 +37,29 @@ int Length(std::string_view part) {
     return static_cast<int>(part.size());
 }
 
+// Answers whether a line holds a tab at or after an offset, for offsets that only grow, with
+// one pass over the line at most. A tab byte is never the second byte of a character.
+class TabFinder {
+public:
+    TabFinder(const char* text, int length) : m_text(text), m_length(length) {}
+    bool AnyFrom(int offset) {
+        if (offset > m_next) m_next = FirstTabFrom(offset);
+        return m_next < m_length;
+    }
+
+private:
+    const char* m_text;
+    int m_length;
+    int m_next = -1;  // the first tab at or after the last offset looked from; m_length: none
+
+    int FirstTabFrom(int offset) const {
+        if (offset >= m_length) return m_length;
+        const void* tab =
+            std::memchr(m_text + offset, '\t', static_cast<size_t>(m_length - offset));
+        return tab != nullptr ? static_cast<int>(static_cast<const char*>(tab) - m_text) : m_length;
+    }
+};
+
 // Holds compaction off while a line's rows still point where its bytes were before an edit:
 // compaction would re-point them from lengths the edit has already changed.
 class CompactionHold {
@@ -134,8 +157,44 @@ int CPfxEditDoc::OldLineRows::RowAt(int offset) const {
     return after > 0 && Start(after - 1) == offset ? after - 1 : -1;
 }
 
+void CPfxEditDoc::BeginLayoutBatch() {
+    ++layoutBatchDepth;
+}
+
+void CPfxEditDoc::EndLayoutBatch() {
+    if (layoutBatchDepth <= 0 || --layoutBatchDepth > 0) return;
+    std::sort(batchedLines.begin(), batchedLines.end());
+    batchedLines.erase(std::unique(batchedLines.begin(), batchedLines.end()), batchedLines.end());
+    for (const int line : batchedLines) {
+        if (!IsValidLine(line) || wrapMode == 0) continue;
+        const int head = LogicalToRow(TextPos{0, line}).line;
+        TextPos pos{0, 0};
+        try {
+            ReplaceLineRows(head, RowsOfLine(head), 1, pos);
+        } catch (const std::bad_alloc&) {
+            // Out of memory even for one row: the line stays as it is, which the next wrap mends.
+        } catch (const platform::CMemoryException&) {
+        }
+    }
+    batchedLines.clear();
+}
+
+bool CPfxEditDoc::LeaveLineForBatch(int headRow) {
+    const int line = LineNumberOf(headRow);
+    if (!batchedLines.empty() && batchedLines.back() == line) return true;
+    try {
+        batchedLines.push_back(line);
+    } catch (const std::bad_alloc&) {
+        return false;  // laid out now instead
+    }
+    return true;
+}
+
 int CPfxEditDoc::LayOutEditedLine(int headRow, int oldRows, const OldLineRows& old, int editAt,
                                   int delta, TextPos& pos) {
+    if (layoutBatchDepth > 0 && wrapMode != 0 && LeaveLineForBatch(headRow)) {
+        return SettleUnwrappedRows(headRow, oldRows, 1, pos);
+    }
     if (old.count > 0) {
         try {
             const int rowsNow = RewrapAroundEdit(headRow, old, editAt, delta, pos);
@@ -160,16 +219,19 @@ int CPfxEditDoc::RewrapAroundEdit(int headRow, const OldLineRows& old, int editA
     // break, moved by the edit: the rest is the same text from there. Its columns may differ
     // by whole tab stops, which only moves every later row's column by as much, since a row
     // depends on its column only through where the tab stops fall.
+    // Without a tab in the rest of the line, any difference will do.
+    const LineRecord head = HeadForLayout(headRow);
     const int tabSize = std::max(1, firstView->GetEditInfo()->TabSize);
+    TabFinder tabs{head.text, head.lineLengthOrBack};
     const auto canResume = [&](int offset, int column) {
         if (offset <= newEditEnd) return false;
         const int at = old.RowAt(offset - delta);
-        if (at < 0 || (column - old.Column(at)) % tabSize != 0) return false;
+        if (at < 0) return false;
+        if ((column - old.Column(at)) % tabSize != 0 && tabs.AnyFrom(offset)) return false;
         resumeRow = at;
         columnShift = column - old.Column(at);
         return true;
     };
-    const LineRecord head = HeadForLayout(headRow);
     std::vector<LineRecord> laidOut;
     const int from = old.Start(firstChanged);
     const int column = old.Column(firstChanged);

@@ -176,6 +176,12 @@ public:
     void RelayoutAllLines(
         const std::function<void(const LineRecord& head, std::vector<LineRecord>& out)>& layout,
         const std::function<void(int k)>& progress);
+    // While a layout batch is open, a wrapped line that a single-line edit changes becomes one
+    // row, and is wrapped once when the outermost batch ends: a command that makes many edits
+    // in one long line would otherwise lay it out again for every one of them. The edits of a
+    // batch must not add or remove line breaks.
+    void BeginLayoutBatch();
+    void EndLayoutBatch();
     // After a font change: the first view rebuilds window-width rows or lays out again.
     void RefreshAfterFontChange();
     // Raises an event through the sink; true when the handler returned a result.
@@ -277,6 +283,11 @@ public:
     int undoBlockUnit = 32768;
 
 private:
+    int32_t layoutBatchDepth = 0;
+    std::vector<int32_t> batchedLines;  // logical lines left as one row by the open batch
+    // Notes the line of head row headRow for the batch; false when that needs memory it cannot get.
+    bool LeaveLineForBatch(int headRow);
+
     class StagingDoc;
     // Loads `path` into a staging document and takes its contents only when the whole load
     // succeeded; otherwise this document is untouched.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor/document/edit_info.h"
+#include "editor/document/layout_batch.h"
 #include "editor/document/text_scan.h"
 #include "editor/view/letter_case.h"
 #include "editor/view/pfx_edit_view.h"
@@ -217,12 +218,12 @@ bool CPfxEditView::RunCaseCommand(uint16_t undoKind, int caseMode) {
     // edited lines are laid out in other rows.
     const TextPos caret = m_pDoc->RowToLogical(CaretPos());
     bool changed = false;
+    LayoutBatch batch(*m_pDoc);
     for (const TextRange& range : ranges) {
         if (range.end.offset <= range.start.offset) continue;
         const LineRecord& head = m_pDoc->rows[HeadRowOfLine(range.start.line)];
-        const std::vector<Edit> edits =
-            CaseEdits(head.text, head.lineLengthOrBack, range.start.offset, range.end.offset,
-                      caseMode);
+        const std::vector<Edit> edits = CaseEdits(head.text, head.lineLengthOrBack,
+                                                  range.start.offset, range.end.offset, caseMode);
         // Mapped characters keep their byte counts, so later offsets stay valid.
         for (const Edit& edit : edits) {
             TextPos from = m_pDoc->LogicalToRow(TextPos{edit.offset, range.start.line});
@@ -233,6 +234,7 @@ bool CPfxEditView::RunCaseCommand(uint16_t undoKind, int caseMode) {
             changed = true;
         }
     }
+    batch.Close();
     if (changed) {
         const TextPos row = m_pDoc->LogicalToRow(caret);
         m_nCaretRow = row.line;
@@ -254,6 +256,7 @@ bool CPfxEditView::RunBlankCommand(uint16_t undoKind, int blankMode) {
         caretColumn = ColumnOf(head.text, caret.offset, tabSize);
     }
     bool changed = false;
+    LayoutBatch batch(*m_pDoc);
     for (int line = 0; line < m_pDoc->lineCount; ++line) {
         const LineRecord& head = m_pDoc->rows[HeadRowOfLine(line)];
         const char* text = head.text;
@@ -276,6 +279,7 @@ bool CPfxEditView::RunBlankCommand(uint16_t undoKind, int blankMode) {
             changed = true;
         }
     }
+    batch.Close();
     if (changed) {
         const LineRecord& head = m_pDoc->rows[HeadRowOfLine(caret.line)];
         const int length = head.lineLengthOrBack;

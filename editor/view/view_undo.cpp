@@ -1,4 +1,7 @@
 // Undo and Redo: applying whole groups of history records and restoring the caret.
+#include <optional>
+
+#include "editor/document/layout_batch.h"
 #include "editor/view/char_boundary.h"
 #include "editor/view/pfx_edit_view.h"
 
@@ -20,6 +23,11 @@ private:
     CPfxEditDoc& m_doc;
     bool m_active;
 };
+
+// Transformations make many edits in the same lines and never add or remove a line break.
+bool IsTransformation(uint16_t kind) {
+    return kind >= kUndoUpperCase && kind <= kUndoTrimTrailing;
+}
 }  // namespace
 
 bool CPfxEditView::CanUndo() const {
@@ -52,6 +60,8 @@ int CPfxEditView::ApplyHistory(bool undo) {
     TextPos result = CaretPos();
     {
         SuspendDuring suspend(doc, replaceAll);
+        std::optional<LayoutBatch> batch;
+        if (IsTransformation(kind)) batch.emplace(doc);
         if (undo) {
             for (;;) {
                 UndoRecord& record = *doc.LastRecord();
@@ -74,6 +84,11 @@ int CPfxEditView::ApplyHistory(bool undo) {
                     break;
                 }
             }
+        }
+        if (batch) {
+            const TextPos logical = doc.RowToLogical(result);
+            batch->Close();
+            result = doc.LogicalToRow(logical);
         }
     }
     // Restored text that ends in a lone lead byte pairs it with the byte after it; the caret

@@ -5,7 +5,16 @@
 
 namespace {
 
-enum class Command { Upper, Lower, Swap, Capitalise, TabsToSpaces, SpacesToTabs, LeadingToTabs, Trim };
+enum class Command {
+    Upper,
+    Lower,
+    Swap,
+    Capitalise,
+    TabsToSpaces,
+    SpacesToTabs,
+    LeadingToTabs,
+    Trim
+};
 
 bool RunCommand(CPfxEditView& view, Command command) {
     switch (command) {
@@ -73,40 +82,39 @@ INSTANTIATE_TEST_SUITE_P(
                       "ABC 123 \xD6\xD0", false},
         TransformCase{"lower_over_lines", Command::Lower, 8, "MOV EAX\r\nRet", "mov eax\r\nret",
                       true},
-        TransformCase{"upper_double_byte_letters", Command::Upper, 8,
-                      "\xA3\xE1\xA6\xC1\xA7\xD1", "\xA3\xC1\xA6\xA1\xA7\xA1", true},
-        TransformCase{"lower_double_byte_letters", Command::Lower, 8,
-                      "\xA3\xC1\xA6\xA1\xA7\xA1", "\xA3\xE1\xA6\xC1\xA7\xD1", true},
+        TransformCase{"upper_double_byte_letters", Command::Upper, 8, "\xA3\xE1\xA6\xC1\xA7\xD1",
+                      "\xA3\xC1\xA6\xA1\xA7\xA1", true},
+        TransformCase{"lower_double_byte_letters", Command::Lower, 8, "\xA3\xC1\xA6\xA1\xA7\xA1",
+                      "\xA3\xE1\xA6\xC1\xA7\xD1", true},
         TransformCase{"a_letter_the_code_page_lacks_in_the_other_case_stays", Command::Upper, 8,
                       "\xA8\xA1x", "\xA8\xA1X", true},
-        TransformCase{"trail_bytes_that_look_like_letters_stay", Command::Lower, 8,
-                      "\xB0\x41Q", "\xB0\x41q", true},
+        TransformCase{"trail_bytes_that_look_like_letters_stay", Command::Lower, 8, "\xB0\x41Q",
+                      "\xB0\x41q", true},
         TransformCase{"swap_double_byte_letters", Command::Swap, 8, "\xA3\xE1\xA6\xA1",
                       "\xA3\xC1\xA6\xC1", true},
         TransformCase{"capitalise_double_byte_words", Command::Capitalise, 8, "\xA6\xC1\xA6\xA1 x",
                       "\xA6\xA1\xA6\xC1 X", true},
-        TransformCase{"spaces_to_tabs_at_a_tab_stop", Command::SpacesToTabs, 4, "abc d",
-                      "abc\td", true},
+        TransformCase{"spaces_to_tabs_at_a_tab_stop", Command::SpacesToTabs, 4, "abc d", "abc\td",
+                      true},
         TransformCase{"two_spaces_before_a_letter_stay", Command::SpacesToTabs, 4, "  x", "  x",
                       true},
-        TransformCase{"six_spaces_give_a_tab_and_two", Command::SpacesToTabs, 4, "      x",
-                      "\t  x", true},
+        TransformCase{"six_spaces_give_a_tab_and_two", Command::SpacesToTabs, 4, "      x", "\t  x",
+                      true},
         TransformCase{"leading_only_keeps_inner_spaces", Command::LeadingToTabs, 4,
                       "    a    b\r\n        c", "\ta    b\r\n\t\tc", true},
         TransformCase{"all_spaces_converts_inner_spaces", Command::SpacesToTabs, 4, "    a   b",
                       "\ta\tb", true},
         TransformCase{"tabs_to_spaces", Command::TabsToSpaces, 4, "a\tb\r\n\t\tc",
                       "a   b\r\n        c", true},
-        TransformCase{"tabs_after_double_byte_characters", Command::TabsToSpaces, 4,
-                      "\xD6\xD0\tx", "\xD6\xD0  x", true},
-        TransformCase{"tab_size_clamped_up_to_one", Command::TabsToSpaces, 0, "a\tb", "a b",
-                      true},
+        TransformCase{"tabs_after_double_byte_characters", Command::TabsToSpaces, 4, "\xD6\xD0\tx",
+                      "\xD6\xD0  x", true},
+        TransformCase{"tab_size_clamped_up_to_one", Command::TabsToSpaces, 0, "a\tb", "a b", true},
         TransformCase{"tab_size_clamped_down_to_64", Command::TabsToSpaces, 500, "\t",
                       std::string(64, ' '), true},
-        TransformCase{"trim_mixed_blanks_at_line_ends", Command::Trim, 8,
-                      "a \t b \t \r\n\t\r\nc", "a \t b\r\n\r\nc", true},
-        TransformCase{"whitespace_commands_are_true_without_change", Command::Trim, 8, "abc",
-                      "abc", true}),
+        TransformCase{"trim_mixed_blanks_at_line_ends", Command::Trim, 8, "a \t b \t \r\n\t\r\nc",
+                      "a \t b\r\n\r\nc", true},
+        TransformCase{"whitespace_commands_are_true_without_change", Command::Trim, 8, "abc", "abc",
+                      true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Transform, AStreamSelectionLimitsTheCaseCommandAndIsCleared) {
@@ -165,9 +173,9 @@ TEST(Transform, TrimKeepsTheCaretsByteColumnClamped) {
 TEST(Transform, ReadOnlyRefusesEveryCommandWithNotice1) {
     auto editor = EditorWith("a b \t");
     editor->Doc().ReadOnly = 1;
-    for (Command command : {Command::Upper, Command::Lower, Command::Swap, Command::Capitalise,
-                            Command::TabsToSpaces, Command::SpacesToTabs, Command::LeadingToTabs,
-                            Command::Trim}) {
+    for (Command command :
+         {Command::Upper, Command::Lower, Command::Swap, Command::Capitalise, Command::TabsToSpaces,
+          Command::SpacesToTabs, Command::LeadingToTabs, Command::Trim}) {
         EXPECT_FALSE(RunCommand(editor->View(), command));
     }
     EXPECT_EQ(JoinedText(editor->Doc()), "a b \t");
@@ -184,6 +192,54 @@ TEST(Transform, WrappedLinesAreTransformedInLogicalPositions) {
     EXPECT_EQ(JoinedText(editor->Doc()),
               std::string(25, 'A') + std::string(7, ' ') + std::string(25, 'B'));
     EXPECT_TRUE(TableInvariantsHold(editor->Doc()));
+}
+
+// Wrapped lines that every command edits many times over: a periodic line whose rows shift
+// with every edit, words in both cases, tabs and runs of spaces, trailing blanks and Chinese.
+std::string ManyEditsText() {
+    std::string periodic;
+    for (int i = 0; periodic.size() < 3000; ++i) periodic += i % 5 == 4 ? "ax, 1W6" : "ax, 1W";
+    std::string mixed;
+    for (int i = 0; mixed.size() < 3000; ++i) {
+        mixed += i % 3 == 0   ? "Mov EAX,\t[ebx]    "
+                 : i % 3 == 1 ? "\xB0\xA1 push ebp  \t"
+                              : "xOR   ";
+    }
+    return periodic + "   \r\n        short line\r\n" + mixed + "  \t\r\n\tlast";
+}
+
+// Commands apply their edits with the wrapped lines left as one row and wrap each edited line
+// once at the end; undo and redo do the same. The rows must be those of a fresh wrap every time.
+TEST(Transform, WrappedRowsAfterEveryCommandUndoAndRedoAreThoseOfAFreshWrap) {
+    const std::string before = ManyEditsText();
+    for (const int mode : {1, 2}) {
+        for (Command command : {Command::Upper, Command::Lower, Command::Swap, Command::Capitalise,
+                                Command::TabsToSpaces, Command::SpacesToTabs,
+                                Command::LeadingToTabs, Command::Trim}) {
+            const auto freshWrap = [&](const std::string& text) {
+                auto fresh = EditorWith(text, 300, 200);
+                fresh->View().SetWrapMode(mode, 24);
+                return fresh;
+            };
+            auto editor = EditorWith(before, 300, 200);
+            CPfxEditView& view = editor->View();
+            view.SetWrapMode(mode, 24);
+            ASSERT_GT(editor->Doc().rowCount, 100);
+            PutCaret(*editor, 3, 40);
+            ASSERT_TRUE(RunCommand(view, command)) << static_cast<int>(command);
+            const std::string after = JoinedText(editor->Doc());
+            const std::string what = "mode " + std::to_string(mode) + ", command " +
+                                     std::to_string(static_cast<int>(command));
+            EXPECT_TRUE(SameRows(editor->Doc(), freshWrap(after)->Doc())) << what;
+            EXPECT_LE(view.CaretPos().offset, editor->Doc().rows[view.CaretPos().line].rowLength);
+            ASSERT_EQ(view.Undo(), 1);
+            EXPECT_EQ(JoinedText(editor->Doc()), before) << what;
+            EXPECT_TRUE(SameRows(editor->Doc(), freshWrap(before)->Doc())) << what << ", undone";
+            ASSERT_EQ(view.Redo(), 1);
+            EXPECT_EQ(JoinedText(editor->Doc()), after) << what;
+            EXPECT_TRUE(SameRows(editor->Doc(), freshWrap(after)->Doc())) << what << ", redone";
+        }
+    }
 }
 
 // ---- The letter-case table ---------------------------------------------------------------------
@@ -213,8 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnitCase{"latin1_upper", 0x00C9, LetterCase::Upper, 0x00C9, 0x00E9},
                       UnitCase{"latin1_multiplication_sign", 0x00D7, LetterCase::None, 0x00D7,
                                0x00D7},
-                      UnitCase{"sharp_s_has_no_upper", 0x00DF, LetterCase::Lower, 0x00DF,
-                               0x00DF},
+                      UnitCase{"sharp_s_has_no_upper", 0x00DF, LetterCase::Lower, 0x00DF, 0x00DF},
                       UnitCase{"y_diaeresis", 0x00FF, LetterCase::Lower, 0x0178, 0x00FF},
                       UnitCase{"latin_a_macron", 0x0101, LetterCase::Lower, 0x0100, 0x0101},
                       UnitCase{"latin_l_caron", 0x013D, LetterCase::Upper, 0x013D, 0x013E},

@@ -21,3 +21,27 @@ inline std::unique_ptr<HeadlessEditor> EditorWith(const std::string& text, int w
 inline void PutCaret(HeadlessEditor& editor, int offset, int row) {
     editor.View().MoveCaret(offset, row);
 }
+
+// Compares every row of two wrapped documents: lengths, columns, kinds, texts and numbers.
+inline ::testing::AssertionResult SameRows(CPfxEditDoc& edited, CPfxEditDoc& fresh) {
+    if (edited.rowCount != fresh.rowCount) {
+        return ::testing::AssertionFailure()
+               << edited.rowCount << " rows, a fresh wrap has " << fresh.rowCount;
+    }
+    constexpr uint32_t kKind = kRowContinuation | kRowLineBreak;
+    for (int r = 0; r < edited.rowCount; ++r) {
+        const LineRecord& a = edited.rows[r];
+        const LineRecord& b = fresh.rows[r];
+        const bool same = a.rowLength == b.rowLength && a.wrapIndent == b.wrapIndent &&
+                          (a.flags & kKind) == (b.flags & kKind) &&
+                          std::string(a.text != nullptr ? a.text : "", a.rowLength) ==
+                              std::string(b.text != nullptr ? b.text : "", b.rowLength) &&
+                          edited.LineNumberOf(r) == fresh.LineNumberOf(r);
+        if (!same) {
+            return ::testing::AssertionFailure()
+                   << "row " << r << ": length " << a.rowLength << " / " << b.rowLength
+                   << ", column " << a.wrapIndent << " / " << b.wrapIndent;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}

@@ -9,45 +9,27 @@
 
 namespace {
 
+enum class Tabs { None, Everywhere, FirstHalf };
+
 // Words, tabs, double-byte characters and a long unbroken run, so that rows end after blanks,
 // before wide characters and in the middle of a word.
-// With tabs the layouts meet again at the next tab stop; without them, only where the edit
-// moved the columns by whole tab stops.
-std::string LongLine(bool tabs) {
+// With tabs after the edit the layouts meet again where the edit moved the columns by whole tab
+// stops; without tabs after it, at the next old break.
+std::string LongLine(Tabs tabs) {
     std::string line;
-    const char* pieces[] = {"mov eax, [ebx+4] ", tabs ? "\t; note " : "  ; note ",
-                            "\xB0\xA1\xB0\xA1 ", "averyveryverylongidentifierwithoutanybreakatall ",
-                            "x "};
-    for (int i = 0; line.size() < 6000; ++i) line += pieces[(i * 7) % 5];
+    for (int i = 0; line.size() < 6000; ++i) {
+        const bool tab =
+            tabs == Tabs::Everywhere || (tabs == Tabs::FirstHalf && line.size() < 3000);
+        const char* pieces[] = {"mov eax, [ebx+4] ", tab ? "\t; note " : "  ; note ",
+                                "\xB0\xA1\xB0\xA1 ",
+                                "averyveryverylongidentifierwithoutanybreakatall ", "x "};
+        line += pieces[(i * 7) % 5];
+    }
     return line;
 }
 
-std::string DocumentText(bool tabs) {
+std::string DocumentText(Tabs tabs) {
     return "first line\r\n" + LongLine(tabs) + "\r\nlast line";
-}
-
-// Compares every row of two wrapped documents: lengths, columns, kinds, texts and numbers.
-::testing::AssertionResult SameRows(CPfxEditDoc& edited, CPfxEditDoc& fresh) {
-    if (edited.rowCount != fresh.rowCount) {
-        return ::testing::AssertionFailure()
-               << edited.rowCount << " rows, a fresh wrap has " << fresh.rowCount;
-    }
-    constexpr uint32_t kKind = kRowContinuation | kRowLineBreak;
-    for (int r = 0; r < edited.rowCount; ++r) {
-        const LineRecord& a = edited.rows[r];
-        const LineRecord& b = fresh.rows[r];
-        const bool same = a.rowLength == b.rowLength && a.wrapIndent == b.wrapIndent &&
-                          (a.flags & kKind) == (b.flags & kKind) &&
-                          std::string(a.text != nullptr ? a.text : "", a.rowLength) ==
-                              std::string(b.text != nullptr ? b.text : "", b.rowLength) &&
-                          edited.LineNumberOf(r) == fresh.LineNumberOf(r);
-        if (!same) {
-            return ::testing::AssertionFailure()
-                   << "row " << r << ": length " << a.rowLength << " / " << b.rowLength
-                   << ", column " << a.wrapIndent << " / " << b.wrapIndent;
-        }
-    }
-    return ::testing::AssertionSuccess();
 }
 
 std::string TextOf(CPfxEditDoc& doc) {
@@ -61,7 +43,7 @@ std::string TextOf(CPfxEditDoc& doc) {
 }
 
 struct LineCase {
-    bool tabs;
+    Tabs tabs;
     // Tiny text blocks leave no room to grow a line in place, so most edits move the line's
     // bytes to a new block and compaction runs often.
     bool tinyBlocks;
@@ -70,11 +52,12 @@ struct LineCase {
 class WrappedLineEdit : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(WrappedLineEdit, EveryEditLeavesTheRowsOfAFreshWrap) {
-    const bool tabs = GetParam().tabs;
+    const Tabs tabLayout = GetParam().tabs;
+    const bool tabs = tabLayout != Tabs::None;  // typed and inserted text holds tabs too
     auto editor = HeadlessEditor::Create(640, 480);
     if (GetParam().tinyBlocks)
         editor->Doc().arenaBlockUnit = static_cast<int>(sizeof(TextBlock)) + 8;
-    editor->SetText(DocumentText(tabs));
+    editor->SetText(DocumentText(tabLayout));
     CPfxEditView& view = editor->View();
     view.SetWrapMode(1, 0);
     ASSERT_GT(editor->Doc().rowCount, 60);  // the long line takes many rows
@@ -122,17 +105,23 @@ TEST_P(WrappedLineEdit, EveryEditLeavesTheRowsOfAFreshWrap) {
     }
     // Undoing everything lays the rows out as they first were.
     while (view.CanUndo()) view.Undo();
-    auto original = EditorWith(DocumentText(tabs));
+    auto original = EditorWith(DocumentText(tabLayout));
     original->View().SetWrapMode(1, 0);
     EXPECT_TRUE(SameRows(editor->Doc(), original->Doc()));
 }
 
+std::string CaseName(const ::testing::TestParamInfo<LineCase>& info) {
+    const char* names[] = {"without_tabs", "with_tabs", "tabs_in_first_half"};
+    return std::string(names[static_cast<int>(info.param.tabs)]) +
+           (info.param.tinyBlocks ? "_tiny_blocks" : "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, WrappedLineEdit,
-                         ::testing::Values(LineCase{true, false}, LineCase{false, false},
-                                           LineCase{true, true}, LineCase{false, true}),
-                         [](const auto& info) {
-                             return std::string(info.param.tabs ? "with_tabs" : "without_tabs") +
-                                    (info.param.tinyBlocks ? "_tiny_blocks" : "");
-                         });
+                         ::testing::Values(LineCase{Tabs::Everywhere, false},
+                                           LineCase{Tabs::None, false},
+                                           LineCase{Tabs::FirstHalf, false},
+                                           LineCase{Tabs::Everywhere, true},
+                                           LineCase{Tabs::None, true}),
+                         CaseName);
 
 }  // namespace
