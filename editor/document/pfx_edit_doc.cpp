@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <cstring>
 
+#include "editor/document/line_rows_search.h"
 #include "editor/document/pfx_edit_view_base.h"
 
 PFX_IMPLEMENT_DYNAMIC(CPfxEditViewBase, platform::CView)
@@ -156,24 +157,8 @@ int CPfxEditDoc::NextHeadRow(int row) const {
     return next < rowCount ? next : -1;
 }
 
-// A line of millions of rows is common enough (one huge wrapped line) that its end is found
-// by galloping over the distances back to the head that its continuation rows carry.
 int CPfxEditDoc::LastRowOfLine(int head) const {
-    const auto inLine = [&](int64_t k) {
-        if (head + k >= rowCount) return false;
-        const LineRecord& row = rows[static_cast<int>(head + k)];
-        return (row.flags & kRowContinuation) != 0 && row.lineLengthOrBack == k;
-    };
-    int64_t inside = 0;  // rows head + 1 .. head + inside belong to the line
-    int64_t step = 1;
-    while (inLine(inside + step)) {
-        inside += step;
-        step *= 2;
-    }
-    for (step /= 2; step > 0; step /= 2) {
-        if (inLine(inside + step)) inside += step;
-    }
-    return head + static_cast<int>(inside);
+    return LastRowOfLineWhere(rows, rowCount, head, [](const LineRecord&) { return true; });
 }
 
 int CPfxEditDoc::PreviousHeadRow(int row) const {

@@ -1,6 +1,7 @@
 // Conversions between logical lines and display rows, and absolute character indexes.
 #include <algorithm>
 
+#include "editor/document/line_rows_search.h"
 #include "editor/document/pfx_edit_doc.h"
 
 TextPos CPfxEditDoc::LogicalToRow(TextPos logical) const {
@@ -28,30 +29,13 @@ TextPos CPfxEditDoc::LogicalToRow(TextPos logical) const {
 TextPos CPfxEditDoc::HeadToRow(TextPos head) const {
     const int h = head.line;
     if (head.offset <= rows[h].rowLength) return head;
-    // A line's rows show consecutive stretches of its text, so the row showing an offset is the
-    // last one starting before it, found by galloping and halving: log of a long line's rows.
-    const auto before = [&](int r) {
-        if (r >= rowCount) return false;
-        const LineRecord& row = rows[r];
-        const bool ofThisLine =
-            (row.flags & kRowContinuation) != 0 && row.lineLengthOrBack == r - h;
-        return ofThisLine && row.text - rows[h].text < head.offset;
-    };
-    int last = h;  // starts before the offset
-    int beyond = h + 1;
-    while (before(beyond)) {
-        last = beyond;
-        beyond = h + 2 * (beyond - h);
-    }
-    while (beyond - last > 1) {
-        const int middle = last + (beyond - last) / 2;
-        if (before(middle)) {
-            last = middle;
-        } else {
-            beyond = middle;
-        }
-    }
-    return TextPos{head.offset - static_cast<int>(rows[last].text - rows[h].text), last};
+    // A line's rows show consecutive stretches of its text: the row showing an offset is the
+    // last one that starts before it.
+    const char* lineText = rows[h].text;
+    const int last = LastRowOfLineWhere(rows, rowCount, h, [&](const LineRecord& row) {
+        return row.text - lineText < head.offset;
+    });
+    return TextPos{head.offset - static_cast<int>(rows[last].text - lineText), last};
 }
 
 TextPos CPfxEditDoc::RowToHead(TextPos pos) const {

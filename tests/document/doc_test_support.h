@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/document/pfx_edit_doc.h"
+#include "platform/code_page.h"
 
 // A document loaded from ANSI bytes, ready as after opening a file.
 inline std::unique_ptr<CPfxEditDoc> MakeDoc(const std::string& text) {
@@ -17,6 +18,22 @@ inline std::unique_ptr<CPfxEditDoc> MakeDoc(const std::string& text) {
     doc->LoadText(text.data(), static_cast<int64_t>(text.size()));
     doc->OnContentReady(nullptr);
     return doc;
+}
+
+// GBK text whose first lines are `longLines`, each three times over, followed by
+// one-character lines up to `lineCount` lines in all.
+inline std::string LongLinesThenShortOnes(const std::vector<std::u16string>& longLines,
+                                          int lineCount) {
+    const platform::CodePage& gbk = platform::AnsiCodePage();
+    std::string text;
+    int line = 0;
+    for (; line < lineCount && line < static_cast<int>(longLines.size()); ++line) {
+        for (int repeat = 0; repeat < 3; ++repeat) text += gbk.FromUtf16(longLines[line]);
+        text += "\r\n";
+    }
+    for (; line < lineCount; ++line) text += "x\r\n";
+    if (!text.empty()) text.resize(text.size() - 2);
+    return text;
 }
 
 // The logical lines of a document, from the head rows.

@@ -17,6 +17,7 @@
 
 #include "platform/code_page.h"
 #include "platform/qt/qt_surface.h"
+#include "tests/qt/real_fonts.h"
 
 namespace {
 
@@ -24,22 +25,6 @@ using platform::FontWidthCache;
 using platform::LogFont;
 using platform::QtSurface;
 using platform::Rect;
-
-struct FontCase {
-    const char* family;
-    int pixels;
-};
-
-void PrintTo(const FontCase& c, std::ostream* out) {
-    *out << c.family << " " << c.pixels << " px";
-}
-
-// A proportional face, a fixed-pitch face with fractional advances, and one with whole ones.
-const FontCase kAddingFonts[] = {
-    {"WenQuanYi Zen Hei", 13},
-    {"DejaVu Sans Mono", 13},
-    {"WenQuanYi Zen Hei Mono", 16},
-};
 
 LogFont FontFor(const FontCase& c) {
     LogFont font;

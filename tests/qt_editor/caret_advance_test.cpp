@@ -20,24 +20,9 @@
 #include "editor/view/view_globals.h"
 #include "platform/qt/qt_editor_host.h"
 #include "platform/qt/qt_surface.h"
+#include "tests/qt/real_fonts.h"
 
 namespace {
-
-struct FontCase {
-    const char* family;
-    int pixels;
-};
-
-void PrintTo(const FontCase& c, std::ostream* out) {
-    *out << c.family << " " << c.pixels << " px";
-}
-
-// A proportional face, and fixed-pitch faces with fractional and with whole advances.
-const FontCase kFonts[] = {
-    {"WenQuanYi Zen Hei", 13},
-    {"DejaVu Sans Mono", 13},
-    {"WenQuanYi Zen Hei Mono", 16},
-};
 
 constexpr int kTextSlot = 2;
 constexpr int kBackgroundSlot = 5;
@@ -140,6 +125,6 @@ TEST_P(CaretAdvance, CaretEndsTheDrawnGlyphsAndEachGlyphStandsAtItsAdvanceSum) {
     EXPECT_EQ(differing, 0) << "glyphs drawn away from their advance sums";
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, CaretAdvance, testing::ValuesIn(kFonts));
+INSTANTIATE_TEST_SUITE_P(Fonts, CaretAdvance, testing::ValuesIn(kAddingFonts));
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "editor/view/view_globals.h"
 #include "platform/code_page.h"
 #include "platform/qt/qt_editor_host.h"
+#include "tests/document/doc_test_support.h"
 
 namespace {
 
@@ -48,21 +49,12 @@ std::vector<EdgeCase> Cases() {
 // Long lines that wrap, Chinese at the ends of rows included, then one-character lines up to
 // the line count.
 std::string Document(int lineCount) {
-    const platform::CodePage& gbk = platform::AnsiCodePage();
     const std::u16string chinese = u"计算两个数之和，结果放在寄存器里；再把它写回内存。";
-    std::u16string longLines[] = {chinese + chinese + chinese + chinese + chinese,
-                                  u"mov eax, 1 ; 把一放进 EAX，then add ebx 到它上面。" + chinese +
-                                      u" jmp short 标号_" + chinese + chinese,
-                                  u"\tdb \"字符串\", 0\t; 以零结尾的字符串 " + chinese + chinese};
-    std::string text;
-    int line = 0;
-    for (; line < lineCount && line < 3; ++line) {
-        for (int repeat = 0; repeat < 3; ++repeat) text += gbk.FromUtf16(longLines[line]);
-        text += "\r\n";
-    }
-    for (; line < lineCount; ++line) text += "x\r\n";
-    if (!text.empty()) text.resize(text.size() - 2);
-    return text;
+    return LongLinesThenShortOnes({chinese + chinese + chinese + chinese + chinese,
+                                   u"mov eax, 1 ; 把一放进 EAX，then add ebx 到它上面。" + chinese +
+                                       u" jmp short 标号_" + chinese + chinese,
+                                   u"\tdb \"字符串\", 0\t; 以零结尾的字符串 " + chinese + chinese},
+                                  lineCount);
 }
 
 platform::LogFont FontFor(const EdgeCase& c) {

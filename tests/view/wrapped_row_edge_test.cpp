@@ -31,20 +31,11 @@ int PowerOfTen(int exponent) {
 
 // Long lines of Chinese and mixed text that wrap, then one-character lines.
 std::string Document(int lineCount) {
-    const platform::CodePage& gbk = platform::AnsiCodePage();
     const std::u16string chinese = u"计算两个数之和，结果放在寄存器里；再把它写回内存。";
-    const std::u16string longLines[] = {chinese + chinese + chinese + chinese,
-                                        u"mov eax, 1 ; 把一放进 EAX，then add " + chinese + chinese,
-                                        u"\tdb \"字符串\", 0\t; " + chinese + chinese + chinese};
-    std::string text;
-    int line = 0;
-    for (; line < lineCount && line < 3; ++line) {
-        for (int repeat = 0; repeat < 3; ++repeat) text += gbk.FromUtf16(longLines[line]);
-        text += "\r\n";
-    }
-    for (; line < lineCount; ++line) text += "x\r\n";
-    text.resize(text.size() - 2);
-    return text;
+    return LongLinesThenShortOnes({chinese + chinese + chinese + chinese,
+                                   u"mov eax, 1 ; 把一放进 EAX，then add " + chinese + chinese,
+                                   u"\tdb \"字符串\", 0\t; " + chinese + chinese + chinese},
+                                  lineCount);
 }
 
 std::vector<EdgeCase> Cases() {
