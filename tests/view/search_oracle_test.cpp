@@ -250,7 +250,9 @@ TEST(SearchOracle, FindAndReplaceAllAgreeWithAPlainReference) {
                                                    matchCase, wholeWord, false, false);
             ASSERT_EQ(replaced, expectReplaced)
                 << "round " << round << " pattern '" << pattern << "'";
-            ASSERT_EQ(Lines(editor->Doc()), expected)
+            // Compared as text: removing what stood between a lone CR and a lone LF joins
+            // them into a line break, which the editor rightly splits the line at.
+            ASSERT_EQ(JoinedText(editor->Doc()), Joined(expected))
                 << "round " << round << " pattern '" << pattern << "' by '" << replacement << "'";
             ASSERT_TRUE(TableInvariantsHold(editor->Doc()));
             if (replaced) {
