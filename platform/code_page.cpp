@@ -55,18 +55,15 @@ public:
     };
 
     // One conversion from a clean state, flushing what a stateful converter may still hold.
-    // A call that succeeded and flushed left the clean state behind, so only a failed one
-    // needs the reset (the tables take some 100,000 calls: a third fewer shortens start-up).
     Result Convert(const void* in, size_t inLength, void* out, size_t outCapacity) {
-        if (!m_clean) iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         char* ip = const_cast<char*>(static_cast<const char*>(in));
         size_t il = inLength;
         char* op = static_cast<char*>(out);
         size_t ol = outCapacity;
         Result r{0, 0, 0};
         if (iconv(m_cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1)) r.error = errno;
-        m_clean =
-            r.error == 0 && iconv(m_cd, nullptr, nullptr, &op, &ol) != static_cast<size_t>(-1);
+        if (r.error == 0) iconv(m_cd, nullptr, nullptr, &op, &ol);
         r.consumed = inLength - il;
         r.produced = outCapacity - ol;
         return r;
@@ -74,7 +71,6 @@ public:
 
 private:
     iconv_t m_cd;
-    bool m_clean = true;  // a fresh descriptor is in its initial state
 };
 
 // Case tables need the Unicode mapping, which the "C" locale restricts to ASCII.
