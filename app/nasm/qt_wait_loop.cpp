@@ -1,4 +1,4 @@
-// A QEventLoop per Run; the early-wake flag covers a wake that lands between two runs.
+// A QEventLoop per Run; the wake flag covers a wake that lands outside a run.
 #include "app/nasm/qt_wait_loop.h"
 
 #include <QEventLoop>
@@ -14,20 +14,21 @@ void QtWaitLoop::Run(int timeoutMs, bool allowInput) {
     QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
     if (timeoutMs >= 0) timeout.start(timeoutMs);
     m_running = &loop;
-    // A wake between the check above and here has its queued call delivered inside exec.
-    if (!m_woken.load()) {
+    // A wake after this check has its queued call delivered inside exec, which takes it.
+    if (!m_woken.exchange(false)) {
         loop.exec(allowInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     }
     m_running = nullptr;
-    m_woken = false;
 }
 
 void QtWaitLoop::Wake() {
     m_woken = true;
+    // Each wake is taken once: by this call inside a run, or by the next run's first check
+    // (then this call finds nothing to take and does nothing).
     QMetaObject::invokeMethod(
         &m_context,
         [this] {
-            if (m_running != nullptr) m_running->quit();
+            if (m_running != nullptr && m_woken.exchange(false)) m_running->quit();
         },
         Qt::QueuedConnection);
 }
