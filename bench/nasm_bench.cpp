@@ -129,19 +129,27 @@ int main(int argc, char** argv) {
         nasm::JoinPath(dir->Path(), "alone.bin"),
         "-P" + nasm::JoinPath(programDir, "bits32.asm")};
     ProcessTimes alone;
+    ProcessTimes plain;
     ProcessTimes whole;
-    // Side by side, alternating, so both see the same machine load. Wall time suffers most
+    // Side by side, alternating, so all see the same machine load. Wall time suffers most
     // from a busy machine; processor time shows the work each does.
     for (int i = 0; i < runs; ++i) {
         RunProcess(assembler, nasmArguments, dir->Path(), alone);
+        RunProcess(converter, {"--inline", file}, dir->Path(), plain);
         RunProcess(converter, {"--inline", file, "--comments"}, dir->Path(), whole);
     }
-    std::printf("nasm alone on %d lines:              wall %8.3f ms, cpu %8.3f ms\n", lines,
+    const auto report = [&alone](const char* what, const ProcessTimes& times) {
+        std::printf(
+            "%-38s wall %8.3f ms, cpu %8.3f ms; ratio to nasm alone: wall %5.2f, cpu %5.2f"
+            " (goal <= 1.2)\n",
+            what, bench::Median(times.wall) * 1e3, bench::Median(times.cpu) * 1e3,
+            bench::Median(times.wall) / bench::Median(alone.wall),
+            bench::Median(times.cpu) / bench::Median(alone.cpu));
+    };
+    std::printf("%-38s wall %8.3f ms, cpu %8.3f ms\n",
+                ("nasm alone on " + std::to_string(lines) + " lines:").c_str(),
                 bench::Median(alone.wall) * 1e3, bench::Median(alone.cpu) * 1e3);
-    std::printf("pellicor-inline --inline --comments:   wall %8.3f ms, cpu %8.3f ms\n",
-                bench::Median(whole.wall) * 1e3, bench::Median(whole.cpu) * 1e3);
-    std::printf("ratio converter / nasm alone:          wall %8.2f,    cpu %8.2f (goal <= 1.2)\n",
-                bench::Median(whole.wall) / bench::Median(alone.wall),
-                bench::Median(whole.cpu) / bench::Median(alone.cpu));
+    report("pellicor-inline --inline:", plain);
+    report("pellicor-inline --inline --comments:", whole);
     return 0;
 }

@@ -24,12 +24,18 @@ const std::array<std::string, 256>& DecimalBytes() {
     return table;
 }
 
+// In one read: the file's size first (a character-by-character stream copy cost more than
+// the rest of the statement).
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
     // UTF-8 path: on Windows the user's temporary folder may hold any character.
-    std::ifstream file(platform::PathFromUtf8(path), std::ios::binary);
+    std::ifstream file(platform::PathFromUtf8(path), std::ios::binary | std::ios::ate);
     if (!file) return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    const std::streamoff size = file.tellg();
+    if (size < 0) return false;
+    bytes.resize(static_cast<size_t>(size));
+    file.seekg(0);
+    file.read(bytes.data(), size);
+    return file.gcount() == size;
 }
 
 // The full-width blank of GBK is only a blank where A1 is a lead byte, i.e. a whole
