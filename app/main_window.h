@@ -16,6 +16,10 @@ class QLabel;
 class QMenu;
 class QToolBar;
 
+namespace platform {
+class QtPrintService;
+}
+
 namespace app {
 
 class LanguageRecord;
@@ -85,6 +89,10 @@ public:
     void ToggleLineNumbers() { ToggleFlag(EditorFlag::ShowLineNumbers); }
     void ToggleRuler() { ToggleFlag(EditorFlag::ShowRuler); }
     void ToggleReadOnly() { ToggleFlag(EditorFlag::ReadOnly); }
+    void ToggleWordWrap() { SetWordWrap(!WordWrap()); }
+    // Word wrap at the window's edge; it stays on across new, open and save.
+    void SetWordWrap(bool on);
+    bool WordWrap() const { return !m_editor->Flag(EditorFlag::WrapOff); }
     void GoToMatchingWord() { m_editor->GoToMatchingWord(); }
     void NextBookmark() { JumpToBookmark(true); }
     void PreviousBookmark() { JumpToBookmark(false); }
@@ -102,6 +110,11 @@ public:
     // The Replace window while it is open, else null.
     ReplaceDialog* ReplaceWindow() const;
     BuildCommands& Build() { return *m_build; }
+    // Printing and the preview (tests send the pages to a PDF file instead of a printer).
+    platform::QtPrintService& Printing() { return *m_printing; }
+    QAction* WordWrapItem() const { return m_wordWrapItem; }
+    // A passing remark in the status bar's first panel, until the caret next moves.
+    void ShowStatusMessage(const QString& text);
     // Refreshes the status bar and the tool-bar enables (what CaretMoved does).
     void UpdateStatus();
 
@@ -117,6 +130,9 @@ private:
     void UpdateEditMenuStates();
     void EnableEditMenu();
     void UpdateViewMenuChecks();
+    static int StatusPanelWidth(int index, const QLabel& panel);
+    void ReportNotFoundByRepeat();
+    void ReportCharactersLost(int count);
     void ShowContextMenu();
     // Shows the reason a file could not be opened.
     void ReportOpenFailure(const QString& path);
@@ -130,6 +146,7 @@ private:
     UserDialogs& m_dialogs;
     std::unique_ptr<EditorProxy> m_editor;
     std::unique_ptr<BuildCommands> m_build;
+    std::unique_ptr<platform::QtPrintService> m_printing;
     QString m_currentPath;
     // The file a document that lost characters on loading came from; saving over it asks.
     QString m_lossySourcePath;
@@ -139,6 +156,11 @@ private:
     std::array<QAction*, 5> m_editStateItems{};
     // View items checked by state: whitespace, line breaks, line numbers, ruler, read-only.
     std::array<QAction*, 5> m_viewCheckItems{};
+    QAction* m_wordWrapItem = nullptr;
+    // The user's wrap choice: a loaded file arrives unwrapped and gets it again.
+    bool m_wordWrap = false;
+    // Where the caret was when the first panel's remark was shown.
+    EditorPos m_statusMessageCaret;
     QToolBar* m_toolBar = nullptr;
     std::array<QAction*, kToolBarEntries> m_toolBarEntries{};
     std::array<QLabel*, kStatusPanels> m_statusPanels{};

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 
 #include "app/main_window.h"
 #include "app/tool_icons.h"
@@ -124,6 +125,11 @@ void MainWindow::BuildMenus() {
     m_viewCheckItems[4] = AddCommand(m_viewMenu, QStringLiteral("只读模式"), QString(),
                                      &MainWindow::ToggleReadOnly);
     for (QAction* item : m_viewCheckItems) item->setCheckable(true);
+    // After the items whose positions the menu states are known by.
+    m_viewMenu->addSeparator();
+    m_wordWrapItem = AddCommand(m_viewMenu, QStringLiteral("自动换行"), QStringLiteral("Alt+Z"),
+                                &MainWindow::ToggleWordWrap);
+    m_wordWrapItem->setCheckable(true);
     connect(m_viewMenu, &QMenu::aboutToShow, this, [this] { UpdateViewMenuChecks(); });
 
     QMenu* search = menuBar()->addMenu(QStringLiteral("&S.搜索"));
@@ -177,14 +183,24 @@ void MainWindow::BuildToolBar() {
     }
 }
 
-void MainWindow::BuildStatusBar() {
+// A panel is never narrower than its widest expected text, so numbers of the largest
+// document (seven-digit lines, ten-digit lengths) never run into the next panel.
+int MainWindow::StatusPanelWidth(int index, const QLabel& panel) {
     static const int kWidths[kStatusPanels - 1] = {200, 70, 70, 150};
-    static const char16_t* const kDesignTexts[kStatusPanels] = {u"", u"行:", u"列:",
-                                                                 u"文档长度:", u""};
+    static const char16_t* const kWidestTexts[kStatusPanels - 1] = {
+        u"", u"行:99999999", u"列:99999999", u"文件长度:9999999999"};
+    const int margin = 2 * panel.fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    return std::max(kWidths[index],
+                    panel.fontMetrics().horizontalAdvance(Text(kWidestTexts[index])) + margin);
+}
+
+void MainWindow::BuildStatusBar() {
+    static const char16_t* const kDesignTexts[kStatusPanels] = {u"", u"行:", u"列:", u"文档长度:",
+                                                                u""};
     for (int index = 0; index < kStatusPanels; ++index) {
         auto* panel = new QLabel(Text(kDesignTexts[index]), statusBar());
         if (index < kStatusPanels - 1) {
-            panel->setFixedWidth(kWidths[index]);
+            panel->setFixedWidth(StatusPanelWidth(index, *panel));
             statusBar()->addWidget(panel);
         } else {
             statusBar()->addWidget(panel, 1);  // the rest of the bar

@@ -94,8 +94,11 @@ const std::array<LiveProperty, 12> kLiveProperties = {{
          return HostValue::Bool(u.m_pView->CanPasteColumn());
      },
      nullptr},
+    // Writing it is the host's wrap switch: false wraps at the window's edge, true unwraps.
     {25, [](const CKivCodeEditorWnd& u) { return HostValue::Bool(u.m_pDoc->wrapMode == 0); },
-     nullptr},
+     [](CKivCodeEditorWnd& u, const HostValue& v) {
+         u.m_pView->SetWrapMode(v.AsBool() ? 0 : 1, 0);
+     }},
     {26,
      [](const CKivCodeEditorWnd& u) {
          return HostValue::Bool(u.m_pView->m_nSelMode == 2 && u.m_pView->HasSelection() &&

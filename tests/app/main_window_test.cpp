@@ -14,21 +14,6 @@ namespace {
 using app::EditorFlag;
 using app::MessageAnswer;
 
-// The action at a path of captions ("&E.编辑", "&D.删除", "&L.删除一行"); null when absent.
-QAction* FindAction(QMenuBar* bar, const QStringList& path) {
-    QList<QAction*> actions = bar->actions();
-    QAction* found = nullptr;
-    for (const QString& caption : path) {
-        found = nullptr;
-        for (QAction* action : actions) {
-            if (action->text() == caption) found = action;
-        }
-        if (found == nullptr) return nullptr;
-        if (found->menu() != nullptr) actions = found->menu()->actions();
-    }
-    return found;
-}
-
 struct MenuItem {
     QStringList path;
     const char* keys;
@@ -64,6 +49,7 @@ TEST_F(AppWindow, EveryMenuItemHasItsCaptionAndHotKey) {
         {{"&V.查看", "显示行号条"}, ""},
         {{"&V.查看", "显示标尺栏"}, ""},
         {{"&V.查看", "只读模式"}, ""},
+        {{"&V.查看", "自动换行"}, "Alt+Z"},
         {{"&S.搜索", "查找"}, "Ctrl+F"},
         {{"&S.搜索", "查找下一个"}, "F3"},
         {{"&S.搜索", "查找上一个"}, "Shift+F3"},
@@ -80,7 +66,7 @@ TEST_F(AppWindow, EveryMenuItemHasItsCaptionAndHotKey) {
     };
     for (const MenuItem& item : items) {
         SCOPED_TRACE(item.path.join(" > ").toStdString());
-        QAction* action = FindAction(window->menuBar(), item.path);
+        QAction* action = MenuAction(item.path);
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(item.keys)));
     }
