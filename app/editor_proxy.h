@@ -127,6 +127,8 @@ public:
     // ---- events ----
     std::function<void()> onCaretMoved;
     std::function<void()> onContextMenuRequested;
+    // A paste or drop replaced this many characters the code page lacks by its default one.
+    std::function<void(int)> onCharactersLost;
 };
 
 // Creates the application's editor unit as a child of `parent` through the component.
