@@ -128,7 +128,7 @@ public:
     // ---- events ----
     std::function<void()> onCaretMoved;
     std::function<void()> onContextMenuRequested;
-    // A paste or a drop put "?" for this many characters the code page cannot hold.
+    // A paste or drop replaced this many characters the code page lacks by its default one.
     std::function<void(int)> onCharactersLost;
 };
 

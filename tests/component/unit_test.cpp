@@ -18,8 +18,8 @@ TEST(ComponentRegistration, TwoTypesInOrderWithTheirTables) {
     for (size_t i = 0; i < library.methods->size(); ++i) {
         EXPECT_EQ((*library.methods)[i].number, static_cast<int>(i));
     }
-    EXPECT_EQ(library.types[0].properties->size(), 27u);
-    EXPECT_EQ(library.types[0].events->size(), 9u);
+    EXPECT_EQ(library.types[0].properties->size(), 28u);
+    EXPECT_EQ(library.types[0].events->size(), 10u);
     std::set<int> recordMethods;
     for (const MethodEntry& m : *library.methods) {
         if (m.owner == MethodEntry::Owner::Record) recordMethods.insert(m.number);
