@@ -119,7 +119,19 @@ bool ComponentEditor::Flag(EditorFlag flag) const {
 }
 
 void ComponentEditor::SetFlag(EditorFlag flag, bool value) {
+    if (flag == EditorFlag::WrapOff) {
+        SetWrapOff(value);
+        return;
+    }
     Write(static_cast<int>(flag), Bool(value));
+}
+
+// The unit only reports WrapOff; the application wraps through the unit's view, at the window's
+// width. A view not laid out yet has no width: the flag then stays set.
+void ComponentEditor::SetWrapOff(bool off) {
+    CKivCodeEditorWnd* unit = Frame();
+    if (unit == nullptr || unit->View() == nullptr) return;
+    unit->View()->SetWrapMode(off ? 0 : 1, 0);
 }
 
 platform::LogFont ComponentEditor::Font() const {

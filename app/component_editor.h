@@ -94,6 +94,7 @@ public:
 
 private:
     CKivCodeEditorWnd* Frame() const;
+    void SetWrapOff(bool off);
 
     int m_unit = 0;  // the host's number for the unit
     QPointer<QWidget> m_widget;

@@ -43,10 +43,22 @@ const QString kRecentPath = QStringLiteral("path");
 // Far outside any desktop: a position beyond this is damage, not a second monitor.
 constexpr int kFarthestPosition = 1 << 20;
 
+// Every value as the text the file holds. QSettings hands back what this process wrote in its
+// own type (a bool, an int) and what it read as text; a value with commas reads as a list,
+// which no key of ours is.
 std::optional<QString> ReadText(const QSettings& settings, const QString& name) {
     const QVariant value = settings.value(name);
-    if (!value.isValid() || value.typeId() != QMetaType::QString) return std::nullopt;
-    return value.toString();
+    switch (value.typeId()) {
+        case QMetaType::QString:
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::UChar:
+        case QMetaType::LongLong:
+            return value.toString();
+        default:
+            return std::nullopt;
+    }
 }
 
 std::optional<bool> ReadBool(const QSettings& settings, const QString& name) {

@@ -1,6 +1,7 @@
 // The remembered settings against the live window and editor.
 #include "app/window_settings.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -17,6 +18,39 @@ constexpr int kGrabbableWidth = 64;
 
 void ApplyToggle(EditorProxy& editor, EditorFlag flag, const std::optional<bool>& shown) {
     if (shown) editor.SetFlag(flag, *shown);
+}
+
+// Wraps the editor at the window's width as soon as it has one: at start-up the window is not
+// laid out yet. Each resize of the editor's window tries again once the view has handled it;
+// the helper goes when the wrap took.
+class WrapWhenSized final : public QObject {
+public:
+    WrapWhenSized(EditorProxy& editor, QWidget& widget) : QObject(&widget), m_editor(editor) {
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            QMetaObject::invokeMethod(
+                this, [this] { TryWrap(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void TryWrap() {
+        m_editor.SetFlag(EditorFlag::WrapOff, false);
+        if (!m_editor.Flag(EditorFlag::WrapOff)) deleteLater();
+    }
+
+    EditorProxy& m_editor;
+};
+
+void WrapOnceSized(EditorProxy& editor) {
+    editor.SetFlag(EditorFlag::WrapOff, false);
+    if (editor.Flag(EditorFlag::WrapOff) && editor.Widget() != nullptr)
+        new WrapWhenSized(editor, *editor.Widget());
 }
 
 }  // namespace
@@ -40,7 +74,7 @@ void ApplyEditorSettings(EditorProxy& editor, const StoredSettings& stored) {
     ApplyToggle(editor, EditorFlag::ShowLineBreaks, stored.view.lineBreaks);
     ApplyToggle(editor, EditorFlag::ShowLineNumbers, stored.view.lineNumbers);
     ApplyToggle(editor, EditorFlag::ShowRuler, stored.view.ruler);
-    if (stored.view.wrap) editor.SetFlag(EditorFlag::WrapOff, !*stored.view.wrap);
+    if (stored.view.wrap == true) WrapOnceSized(editor);
 }
 
 void ApplyWindowPlacement(QWidget& window, const WindowPlacement& placement) {
