@@ -86,9 +86,11 @@ void ApplyWindowPlacement(QWidget& window, const WindowPlacement& placement) {
 
 void CollectWindowSettings(const QWidget& window, EditorProxy& editor, StoredSettings& stored) {
     const bool maximized = window.isMaximized();
-    // While maximized the normal geometry is what the window returns to; its frame position
-    // is not known then, so the client position stands in for it.
-    const QRect normal = maximized ? window.normalGeometry() : QRect(window.pos(), window.size());
+    // While maximized the normal geometry is what the window returns to; it is the client
+    // area, so the frame's offset (the same in both states) turns it into a frame position.
+    const QPoint frameOffset = window.geometry().topLeft() - window.pos();
+    const QRect normal = maximized ? window.normalGeometry().translated(-frameOffset)
+                                   : QRect(window.pos(), window.size());
     stored.placement = WindowPlacement{normal.topLeft(), normal.size(), maximized};
     stored.font = editor.Font();
     stored.view.whitespace = editor.Flag(EditorFlag::ShowWhitespace);

@@ -163,12 +163,12 @@ TEST_F(Settings, AWindowClosedMaximizedComesBackMaximizedWithItsNormalPlace) {
 TEST_F(Settings, ADamagedFileStartsWithDefaultsAndIsReplacedOnClosing) {
     const Remembered defaults = Defaults();
     const unsigned seed = TestSeed();
+    SCOPED_TRACE("PELLICOR_TEST_SEED=" + std::to_string(seed));
     std::mt19937 random(seed);
     std::string garbage = "[window]\nx=\xff\xfe\x00=\n[[font]\nheight=-\x80\n";
     for (int i = 0; i < 4096; ++i) garbage += static_cast<char>(random() & 0xff);
     garbage += "\n[view]\nruler=\x01\n[recent]\nsize=99999999\n1\\path=\n";
     WriteSettings(garbage);
-    SCOPED_TRACE("PELLICOR_TEST_SEED=" + std::to_string(seed));
     Reopen();
     ExpectSame(Shown(), defaults);
     EXPECT_TRUE(dialogs.Messages().empty());
