@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -13,6 +14,13 @@
 #include "app/nasm/code_page_text.h"
 
 namespace nasm {
+namespace {
+
+// Tabs stop every eight columns, as in the editor, so a tab in a comment line is a tab's width
+// and not a sliver to the next 80 pixels.
+constexpr int kTabColumns = 8;
+
+}  // namespace
 
 QFont ResultWindow::DefaultFont() {
     return QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -24,6 +32,8 @@ ResultWindow::ResultWindow(const std::string& statement, const QFont& font, QWid
     m_text = new QPlainTextEdit(this);
     m_text->setReadOnly(true);
     m_text->setFont(font);
+    m_text->setTabStopDistance(kTabColumns *
+                               QFontMetricsF(m_text->font()).horizontalAdvance(QLatin1Char(' ')));
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setMinimumSize(512, 288);
     // Copying gives CR LF again (the clipboard speaks the platform's line ends).

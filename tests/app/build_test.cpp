@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 
 #include "app/build_commands.h"
 #include "app/nasm/output_window.h"
@@ -60,6 +61,7 @@ TEST_F(Build, CopyButtonPutsStatementAndCommentLinesOnTheClipboard) {
     dialogs.QueueAnswer(MessageAnswer::Yes);
     QString copied;
     QFont font;
+    int semicolonX = -1;
     WithModal<nasm::ResultWindow>([this] { window->CompileToInlineCode(); },
                                   [&](nasm::ResultWindow& result) {
                                       EXPECT_EQ(result.CopyButton()->text(),
@@ -67,6 +69,12 @@ TEST_F(Build, CopyButtonPutsStatementAndCommentLinesOnTheClipboard) {
                                       result.CopyButton()->click();
                                       copied = QApplication::clipboard()->text();
                                       font = result.TextBox()->font();
+                                      // The ";" after "'ret" and a tab stands in column 8.
+                                      QTextCursor cursor(result.TextBox()->document());
+                                      cursor.setPosition(result.TextBox()->toPlainText().indexOf(';'));
+                                      semicolonX = result.TextBox()->cursorRect(cursor).x() -
+                                                   result.TextBox()->cursorRect(QTextCursor(
+                                                       result.TextBox()->document())).x();
                                       EXPECT_TRUE(result.isVisible()) << "copying keeps the window";
                                       result.accept();
                                   });
@@ -78,6 +86,7 @@ TEST_F(Build, CopyButtonPutsStatementAndCommentLinesOnTheClipboard) {
     for (const char* ascii : {"i", "l", ".", " ", "'"})
         EXPECT_EQ(metrics.horizontalAdvance(QLatin1String(ascii)), column) << ascii;
     EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("返")), 2 * column);
+    EXPECT_EQ(semicolonX, 8 * column);
 }
 
 TEST_F(Build, FailedBuildPutsTheCaretOnTheErrorLineAndFillsTheOutputWindow) {
