@@ -11,6 +11,7 @@
 #include "app/editor_font.h"
 #include "app/recent_files.h"
 #include "app/settings_location.h"
+#include "app/settings_store.h"
 #include "tests/app/app_fixture.h"
 #include "tests/test_seed.h"
 
@@ -316,6 +317,32 @@ TEST_F(Settings, RecentFilesMenuOpensAfterAskingAndDropsFilesThatAreGone) {
     EXPECT_EQ(window->CurrentPath(), a);
     EXPECT_EQ(window->RecentFilePaths(), QStringList({a}));
     EXPECT_EQ(RecentMenuTexts().size(), 1);
+}
+
+// Paths with the INI syntax's own characters survive the file. The copy is read afresh: this
+// process's QSettings would hand back what it wrote without parsing it.
+TEST(SettingsFile, PathsWithTheFilesOwnSyntaxComeBackAsWritten) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    app::StoredSettings written;
+    written.lastFolder = QStringLiteral("/数据/a,b;c=d");
+    written.recentFiles = {QStringLiteral("/x/a,b.asm"),
+                           QStringLiteral("/x/中文 路径.asm"),
+                           QStringLiteral("/x/k=v;w.asm"),
+                           QStringLiteral("/x/back\\slash.asm"),
+                           QStringLiteral("/x/\"quoted\" [s].asm"),
+                           QStringLiteral("/x/#hash.asm")};
+    written.view.wrap = true;
+    written.view.ruler = false;
+    ASSERT_TRUE(app::SaveSettings(folder.filePath("one/pellicor.ini"), written));
+    ASSERT_TRUE(QFile::copy(folder.filePath("one/pellicor.ini"), folder.filePath("two.ini")));
+    const app::StoredSettings read = app::LoadSettings(folder.filePath("two.ini"));
+    EXPECT_EQ(read.lastFolder.toStdString(), written.lastFolder.toStdString());
+    EXPECT_EQ(read.recentFiles.join('|').toStdString(),
+              written.recentFiles.join('|').toStdString());
+    EXPECT_EQ(read.view, written.view);
+    EXPECT_FALSE(read.font.has_value());
+    EXPECT_FALSE(read.placement.has_value());
 }
 
 TEST(RecentFiles, KeepsTheMostRecentFirstWithoutRepeatsUpToItsCapacity) {
