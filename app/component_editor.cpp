@@ -120,6 +120,8 @@ bool ComponentEditor::Flag(EditorFlag flag) const {
     return Read(static_cast<int>(flag)).AsBool();
 }
 
+// Writing WrapOff wraps at the window's edge (false) or unwraps (true); a view not laid out
+// yet has no width, and the flag then stays set.
 void ComponentEditor::SetFlag(EditorFlag flag, bool value) {
     Write(static_cast<int>(flag), Bool(value));
 }

@@ -21,6 +21,7 @@
 #include "app/nasm/setup_nasm_language.h"
 #include "app/open_failure.h"
 #include "app/replace_dialog.h"
+#include "app/save_target.h"
 #include "app/search_commands.h"
 #include "app/tool_icons.h"
 #include "platform/qt/qt_printing.h"
@@ -73,11 +74,15 @@ MainWindow::MainWindow(AppGlobals& globals, UserDialogs& dialogs, QWidget* paren
     ConnectEditorEvents();
     m_build = std::make_unique<BuildCommands>(this, *m_editor, m_dialogs,
                                               [this] { return m_currentPath; });
+    m_build->SetFolderMemory([this] { return OpenDialogStart(); },
+                             [this](const QString& chosen) { RememberFolderOf(chosen); });
 
     // What the window's "created" handler does: the NASM scheme, then the caption (which
     // applies the language to the editor).
     nasm::SetupNasmLanguage(*m_globals.language);
     UpdateTitle();
+    // After the language, which shows every mark: the remembered toggles win at start-up.
+    RestoreSettings();
     m_editor->SetFocus();
     UpdateStatus();  // the panels show the state from the start, focused or not
 }
@@ -193,6 +198,7 @@ bool MainWindow::CheckModified() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (CheckModified()) {
         if (m_replaceDialog) m_replaceDialog->close();
+        StoreSettings();
         event->accept();
     } else {
         event->ignore();
@@ -212,9 +218,9 @@ void MainWindow::NewDocument() {
 void MainWindow::OpenDocument() {
     if (!CheckModified()) return;
     const std::optional<QString> path = m_dialogs.OpenFileName(
-        this, {QStringLiteral("请选择要打开的ASM源码文件:"), kSourceFilter,
-               m_currentPath.isEmpty() ? QString() : QFileInfo(m_currentPath).absolutePath()});
+        this, {QStringLiteral("请选择要打开的ASM源码文件:"), kSourceFilter, OpenDialogStart()});
     if (!path) return;
+    RememberFolderOf(*path);
     OpenPath(*path);
 }
 
@@ -228,6 +234,7 @@ bool MainWindow::OpenPath(const QString& path) {
     }
     m_currentPath = absolute;
     if (m_wordWrap) m_editor->SetFlag(EditorFlag::WrapOff, false);
+    RememberFile(absolute);
     UpdateTitle();
     UpdateStatus();
     m_lossySourcePath.clear();
@@ -270,20 +277,22 @@ bool MainWindow::SaveDocument(bool force) {
     const QString title = FromEditorTitle(m_editor->Title());
     QString path = m_currentPath;
     if (title.isEmpty() || force || path.isEmpty()) {
-        const QString initial = m_currentPath.isEmpty()
-                                    ? title
-                                    : QFileInfo(m_currentPath).absolutePath() + QLatin1Char('/') +
-                                          QFileInfo(m_currentPath).fileName();
-        const std::optional<QString> chosen = m_dialogs.SaveFileName(
-            this, {QStringLiteral("请输入要保存的文件名:"), kSourceFilter, initial});
+        const std::optional<FileChoice> chosen = m_dialogs.SaveFileName(
+            this, {QStringLiteral("请输入要保存的文件名:"), kSourceFilter, SaveDialogStart(title)});
         if (!chosen) return false;
-        path = QFileInfo(*chosen).absoluteFilePath();
+        const std::optional<QString> target = SaveTarget(m_dialogs, this, *chosen);
+        if (!target) return false;
+        path = *target;
+        RememberFolderOf(path);
     }
     const bool overLossySource = !m_lossySourcePath.isEmpty() && SameFile(path, m_lossySourcePath);
     if (overLossySource && !ConfirmLossySave(path)) return false;
     const bool saved = m_editor->SaveToFile(NativePath(path), overLossySource);
     // The caption names a file only once the document really is in it.
-    if (saved) m_currentPath = path;
+    if (saved) {
+        m_currentPath = path;
+        RememberFile(path);
+    }
     UpdateTitle();
     if (!saved) {
         m_dialogs.Message(this, {QStringLiteral("无法保存文件“%1”。原文件没有改动，文档仍未保存。")

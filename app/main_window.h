@@ -10,6 +10,7 @@
 
 #include "app/editor_proxy.h"
 #include "app/find_options.h"
+#include "app/recent_files.h"
 #include "app/user_dialogs.h"
 
 class QLabel;
@@ -30,6 +31,9 @@ class BuildCommands;
 struct AppGlobals {
     std::unique_ptr<LanguageRecord> language;
     FindOptions findOptions;
+    // The settings file read when the window opens and written when it closes; empty: nothing
+    // is remembered between runs (tests that do not ask for it).
+    QString settingsFile;
 };
 
 class MainWindow : public QMainWindow {
@@ -118,6 +122,15 @@ public:
     // Refreshes the status bar and the tool-bar enables (what CaretMoved does).
     void UpdateStatus();
 
+    // ---- remembered between runs (main_window_settings.cpp) ----
+    // Opens an entry of the 最近打开的文件 menu after asking about unsaved changes; a file that
+    // is gone is reported and leaves the list.
+    void OpenRecentFile(const QString& path);
+    QMenu* RecentFilesMenu() const { return m_recentMenu; }
+    const QStringList& RecentFilePaths() const { return m_recentFiles.Paths(); }
+    // The folder of the file last opened, saved or chosen in a file dialog; empty before any.
+    const QString& LastFolder() const { return m_lastFolder; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -139,6 +152,17 @@ private:
     void WarnAboutLostCharacters(const QString& path);
     // Before saving over the file a lossy document came from: the user must agree.
     bool ConfirmLossySave(const QString& path);
+    // Reads the settings file: window placement, font, 查看 toggles, last folder, recent files.
+    void RestoreSettings();
+    // Writes them back (when the window closes).
+    void StoreSettings();
+    // A file was opened or saved: first in the recent list, its folder the last one.
+    void RememberFile(const QString& path);
+    void RememberFolderOf(const QString& path);
+    void RebuildRecentMenu();
+    // Where the open and save dialogs start.
+    QString OpenDialogStart() const;
+    QString SaveDialogStart(const QString& title) const;
     QAction* AddCommand(QMenu* menu, const QString& caption, const QString& keys,
                         void (MainWindow::*command)());
 
@@ -165,6 +189,9 @@ private:
     std::array<QAction*, kToolBarEntries> m_toolBarEntries{};
     std::array<QLabel*, kStatusPanels> m_statusPanels{};
     QPointer<ReplaceDialog> m_replaceDialog;
+    QMenu* m_recentMenu = nullptr;
+    RecentFiles m_recentFiles;
+    QString m_lastFolder;
 };
 
 }  // namespace app

@@ -73,6 +73,8 @@ void MainWindow::BuildMenus() {
     AddCommand(file, QStringLiteral("&V.打印预览"), QString(), &MainWindow::PrintPreview);
     AddCommand(file, QStringLiteral("&P.打印"), QStringLiteral("Ctrl+P"), &MainWindow::Print);
     file->addSeparator();
+    m_recentMenu = file->addMenu(QStringLiteral("&R.最近打开的文件"));
+    file->addSeparator();
     AddCommand(file, QStringLiteral("&E.退出"), QString(), &MainWindow::Exit);
 
     m_editMenu = menuBar()->addMenu(QStringLiteral("&E.编辑"));
@@ -153,9 +155,9 @@ void MainWindow::BuildMenus() {
     AddCommand(search, QStringLiteral("清除全部书签"), QString(), &MainWindow::ClearBookmarks);
 
     QMenu* build = menuBar()->addMenu(QStringLiteral("&C.编译"));
-    AddCommand(build, QStringLiteral("&T.编译为置入代码"), QString(),
+    AddCommand(build, QStringLiteral("&T.编译为置入代码"), QStringLiteral("F7"),
                &MainWindow::CompileToInlineCode);
-    AddCommand(build, QStringLiteral("&B.编译为字节集文件"), QString(),
+    AddCommand(build, QStringLiteral("&B.编译为字节集文件"), QStringLiteral("Ctrl+F7"),
                &MainWindow::CompileToFile);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&H.帮助"));

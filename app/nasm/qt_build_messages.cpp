@@ -43,7 +43,7 @@ void QtBuildMessages::ShowOutputWindow(const BuildOutput& output,
 }
 
 void QtBuildMessages::ShowResultWindow(const std::string& statement) {
-    ResultWindow window(statement, m_parent);
+    ResultWindow window(statement, m_resultFont.value_or(ResultWindow::DefaultFont()), m_parent);
     window.exec();
 }
 
@@ -57,8 +57,8 @@ void QtBuildMessages::EndWait() {
 
 void QtBuildMessages::ShowProgress(std::function<void()> cancel) {
     delete m_progress;
-    m_progress = new QProgressDialog(QStringLiteral("正在运行 nasm 编译……"),
-                                     QStringLiteral("取消"), 0, 0, m_parent);
+    m_progress = new QProgressDialog(QStringLiteral("正在运行 nasm 编译……"), QStringLiteral("取消"),
+                                     0, 0, m_parent);
     m_progress->setWindowTitle(QStringLiteral("编译"));
     m_progress->setWindowModality(Qt::ApplicationModal);
     m_progress->setMinimumDuration(0);

@@ -27,6 +27,7 @@ TEST_F(AppWindow, EveryMenuItemHasItsCaptionAndHotKey) {
         {{"&F.文件", "&A.另存为"}, ""},
         {{"&F.文件", "&V.打印预览"}, ""},
         {{"&F.文件", "&P.打印"}, "Ctrl+P"},
+        {{"&F.文件", "&R.最近打开的文件"}, ""},
         {{"&F.文件", "&E.退出"}, ""},
         {{"&E.编辑", "&U.撤消"}, "Ctrl+Z"},
         {{"&E.编辑", "&R.重做"}, "Ctrl+Y"},
@@ -60,8 +61,8 @@ TEST_F(AppWindow, EveryMenuItemHasItsCaptionAndHotKey) {
         {{"&S.搜索", "下一个书签"}, "F2"},
         {{"&S.搜索", "上一个书签"}, "Shift+F2"},
         {{"&S.搜索", "清除全部书签"}, ""},
-        {{"&C.编译", "&T.编译为置入代码"}, ""},
-        {{"&C.编译", "&B.编译为字节集文件"}, ""},
+        {{"&C.编译", "&T.编译为置入代码"}, "F7"},
+        {{"&C.编译", "&B.编译为字节集文件"}, "Ctrl+F7"},
         {{"&H.帮助", "&A.关于"}, ""},
     };
     for (const MenuItem& item : items) {
