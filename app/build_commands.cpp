@@ -4,11 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/editor_font.h"
 #include "app/editor_proxy.h"
 #include "app/nasm/inline_code.h"
 #include "app/nasm/output_window.h"
 #include "app/nasm/qt_build_messages.h"
 #include "app/nasm/wait_loop.h"
+#include "app/save_target.h"
 #include "app/user_dialogs.h"
 
 namespace app {
@@ -87,7 +89,15 @@ BuildCommands::BuildCommands(QWidget* parent, EditorProxy& editor, UserDialogs& 
 
 BuildCommands::~BuildCommands() = default;
 
+void BuildCommands::SetFolderMemory(std::function<QString()> startFolder,
+                                    std::function<void(const QString& chosen)> chosen) {
+    m_startFolder = std::move(startFolder);
+    m_fileChosen = std::move(chosen);
+}
+
 void BuildCommands::CompileToInlineCode() {
+    // The result window lines comment columns up in the editor's size.
+    m_messages->Windows().SetResultFont(FixedPitchFont(m_editor.Font()));
     std::string statement;
     if (nasm::CompileToInlineCode(*m_builder, *m_messages, &statement) ==
         nasm::InlineOutcome::Shown) {
@@ -96,17 +106,23 @@ void BuildCommands::CompileToInlineCode() {
 }
 
 void BuildCommands::CompileToFile() {
-    // Start beside the document, named after it; a new document offers "code.bin".
+    // Start beside the document, named after it; a new document offers "code.bin" in the
+    // folder last used.
     const QString document = m_documentPath();
-    const QString initial =
-        document.isEmpty() ? QStringLiteral("code.bin")
-                           : QFileInfo(document).absolutePath() + QLatin1Char('/') +
-                                 QFileInfo(document).completeBaseName() + QStringLiteral(".bin");
-    const std::optional<QString> chosen = m_dialogs.SaveFileName(
+    const QString folder = document.isEmpty() ? (m_startFolder ? m_startFolder() : QString())
+                                              : QFileInfo(document).absolutePath();
+    const QString name = document.isEmpty()
+                             ? QStringLiteral("code.bin")
+                             : QFileInfo(document).completeBaseName() + QStringLiteral(".bin");
+    const QString initial = folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+    const std::optional<FileChoice> chosen = m_dialogs.SaveFileName(
         m_parent, {QStringLiteral("请选择或输入要编译到二进制文件"),
                    QStringLiteral("二进制数据文件(*.bin);;所有文件(*)"), initial});
     if (!chosen) return;
-    std::string path = QFile::encodeName(*chosen).toStdString();
+    const std::optional<QString> target = SaveTarget(m_dialogs, m_parent, *chosen);
+    if (!target) return;
+    if (m_fileChosen) m_fileChosen(*target);
+    std::string path = QFile::encodeName(*target).toStdString();
     if (!m_builder->BuildWithNasm(path, nasm::BuildMode::File)) return;
     // The path is shown in its quoted form, as the build returned it.
     m_messages->ShowInformation(

@@ -59,6 +59,11 @@ public:
     void CompileToInlineCode();
     void CompileToFile();
 
+    // The folder the binary-file dialog starts in for a new document, and who hears of the
+    // file chosen there (the main window's last folder).
+    void SetFolderMemory(std::function<QString()> startFolder,
+                         std::function<void(const QString& chosen)> chosen);
+
     // The statement of the last successful inline build.
     const std::string& LastStatement() const { return m_statement; }
     nasm::NasmBuilder& Builder() { return *m_builder; }
@@ -74,6 +79,8 @@ private:
     EditorProxy& m_editor;
     UserDialogs& m_dialogs;
     std::function<QString()> m_documentPath;
+    std::function<QString()> m_startFolder;
+    std::function<void(const QString&)> m_fileChosen;
     std::unique_ptr<AppBuildMessages> m_messages;
     std::unique_ptr<nasm::NasmBuilder> m_builder;
     std::string m_statement;

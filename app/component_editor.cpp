@@ -31,16 +31,15 @@ HostValue Text(const std::string& text) {
     return HostValue::Text(text);
 }
 
-
 // The application's units by number, for the host's one event handler.
 std::map<int, ComponentEditor*>& Editors() {
     static std::map<int, ComponentEditor*> editors;
     return editors;
 }
 
-std::optional<bool> RouteEvent(int unit, int number, const std::vector<HostValue>&) {
+std::optional<bool> RouteEvent(int unit, int number, const std::vector<HostValue>& args) {
     const auto found = Editors().find(unit);
-    if (found != Editors().end()) found->second->OnEvent(number);
+    if (found != Editors().end()) found->second->OnEvent(number, args);
     return std::nullopt;  // no handler returns a value: typed characters always go in
 }
 
@@ -107,9 +106,12 @@ HostValue ComponentEditor::Call(int number, std::vector<HostValue> args) {
     return Host().CallMethod(m_unit, number, std::move(args));
 }
 
-void ComponentEditor::OnEvent(int number) {
+void ComponentEditor::OnEvent(int number, const std::vector<HostValue>& args) {
     if (number == kEventCaretMoved && onCaretMoved) onCaretMoved();
     if (number == kEventContextMenuRequested && onContextMenuRequested) onContextMenuRequested();
+    if (number == kEventCharactersLost && onCharactersLost) {
+        onCharactersLost(args.empty() ? 0 : args.front().AsInt());
+    }
 }
 
 // ---- properties ----
@@ -118,6 +120,8 @@ bool ComponentEditor::Flag(EditorFlag flag) const {
     return Read(static_cast<int>(flag)).AsBool();
 }
 
+// Writing WrapOff wraps at the window's edge (false) or unwraps (true); a view not laid out
+// yet has no width, and the flag then stays set.
 void ComponentEditor::SetFlag(EditorFlag flag, bool value) {
     Write(static_cast<int>(flag), Bool(value));
 }
@@ -145,10 +149,9 @@ void ComponentEditor::SetTitle(const std::string& title) {
 // ---- methods ----
 
 bool ComponentEditor::GetSelection(EditorRange& range) {
-    return Call(kGetSelection, {HostValue::IntRef(&range.start.line),
-                                HostValue::IntRef(&range.start.column),
-                                HostValue::IntRef(&range.end.line),
-                                HostValue::IntRef(&range.end.column)})
+    return Call(kGetSelection,
+                {HostValue::IntRef(&range.start.line), HostValue::IntRef(&range.start.column),
+                 HostValue::IntRef(&range.end.line), HostValue::IntRef(&range.end.column)})
         .AsBool();
 }
 
@@ -281,10 +284,10 @@ int ComponentEditor::GetLineCount() {
 int ComponentEditor::ReplaceText(const EditorRange& range, const std::string& pattern,
                                  const std::string& replacement, bool matchCase, bool wholeWord,
                                  bool replaceOne, bool inSelection) {
-    return Call(kReplaceText, {Int(range.start.line), Int(range.start.column), Int(range.end.line),
-                               Int(range.end.column), Text(pattern), Text(replacement),
-                               Bool(matchCase), Bool(wholeWord), Bool(replaceOne),
-                               Bool(inSelection)})
+    return Call(kReplaceText,
+                {Int(range.start.line), Int(range.start.column), Int(range.end.line),
+                 Int(range.end.column), Text(pattern), Text(replacement), Bool(matchCase),
+                 Bool(wholeWord), Bool(replaceOne), Bool(inSelection)})
         .AsInt();
 }
 
@@ -308,11 +311,8 @@ int ComponentEditor::InsertTextAt(int line, int column, const std::string& text)
     return Call(kInsertTextAt, {Int(line), Int(column), Text(text)}).AsInt();
 }
 
-// The component has no property for this yet: read the loaded document's count.
 int ComponentEditor::LostCharacterCount() {
-    CKivCodeEditorWnd* unit = Frame();
-    if (unit == nullptr) return 0;
-    return static_cast<int>(unit->Doc()->replacedCharacters);
+    return Read(kPropertyLostCharacters).AsInt();
 }
 
 }  // namespace app

@@ -12,7 +12,7 @@
 namespace app {
 
 // Component indices and numbers the application uses.
-enum EditorProperty { kPropertyFont = 8, kPropertyTitle = 15 };
+enum EditorProperty { kPropertyFont = 8, kPropertyTitle = 15, kPropertyLostCharacters = 27 };
 enum EditorMethod {
     kGetSelection = 0, kDeleteRange = 1, kChangeCase = 2, kLoadFromFile = 3, kSaveToFile = 4,
     kSetLanguage = 5, kGetCaretPosition = 6, kNextBookmark = 7, kGoToPosition = 8,
@@ -23,7 +23,11 @@ enum EditorMethod {
     kReplaceText = 35, kGetTextLength = 36, kSpacesToTabs = 37, kClearBookmarks = 38,
     kTrimTrailingBlanks = 39, kInsertTextAt = 40,
 };
-enum EditorEvent { kEventContextMenuRequested = 7, kEventCaretMoved = 8 };
+enum EditorEvent {
+    kEventContextMenuRequested = 7,
+    kEventCaretMoved = 8,
+    kEventCharactersLost = 9,
+};
 
 class ComponentEditor final : public EditorProxy {
 public:
@@ -43,7 +47,7 @@ public:
     HostValue Call(int number, std::vector<HostValue> args);
 
     // Delivers an event of this unit to the proxy's handlers.
-    void OnEvent(int number);
+    void OnEvent(int number, const std::vector<HostValue>& args = {});
 
     bool Flag(EditorFlag flag) const override;
     void SetFlag(EditorFlag flag, bool value) override;

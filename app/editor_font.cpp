@@ -30,6 +30,8 @@ void SetFaceName(platform::LogFont& font, const QString& family) {
                 std::min(bytes.size(), sizeof font.lfFaceName - 1));
 }
 
+}  // namespace
+
 QString FaceName(const platform::LogFont& font) {
     return FromEditorText(
         std::string(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName)));
@@ -40,8 +42,6 @@ bool IsInstalled(const QString& family) {
     if (!QFontDatabase::hasFamily(family)) return false;
     return QFontInfo(QFont(family)).family().compare(family, Qt::CaseInsensitive) == 0;
 }
-
-}  // namespace
 
 platform::LogFont DesignEditorFont() {
     platform::LogFont font;
@@ -88,6 +88,17 @@ platform::LogFont StartupEditorFont() {
     if (fallback.isEmpty()) return platform::SystemFontDescription();
     SetFaceName(font, fallback);
     font.lfPitchAndFamily = 0x31;  // FIXED_PITCH | FF_MODERN
+    return font;
+}
+
+QFont FixedPitchFont(const platform::LogFont& editorFont) {
+    const QFont editor = ToQFont(editorFont);
+    const int pixels = editor.pixelSize() > 0 ? editor.pixelSize() : -kDesignHeight;
+    if (HasDoubleWidthCjk(editor.family(), pixels)) return editor;
+    const QString family = CjkMonospaceFamily(pixels);
+    if (family.isEmpty()) return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font(family);
+    font.setPixelSize(pixels);
     return font;
 }
 

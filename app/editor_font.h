@@ -25,6 +25,17 @@ bool HasDoubleWidthCjk(const QString& family, int pixelSize);
 // when there is none.
 QString CjkMonospaceFamily(int pixelSize);
 
+// The record's face name as text.
+QString FaceName(const platform::LogFont& font);
+
+// Whether Qt draws the family itself rather than a substitute.
+bool IsInstalled(const QString& family);
+
+// A fixed-pitch font for showing code outside the editor, as high as the editor's: its font
+// when Chinese characters are two columns wide in it, else such a family, else the system's
+// fixed font.
+QFont FixedPitchFont(const platform::LogFont& editorFont);
+
 QFont ToQFont(const platform::LogFont& font);
 platform::LogFont ToLogFont(const QFont& font);
 

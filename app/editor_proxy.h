@@ -32,6 +32,7 @@ enum class EditorFlag {
     CanPaste = 23,
     CanPasteColumn = 24,
     WrapOff = 25,
+    ColumnSelection = 26,
 };
 
 // A logical position: line and byte column, both from 0.
@@ -127,6 +128,8 @@ public:
     // ---- events ----
     std::function<void()> onCaretMoved;
     std::function<void()> onContextMenuRequested;
+    // A paste or drop replaced this many characters the code page lacks by its default one.
+    std::function<void(int)> onCharactersLost;
 };
 
 // Creates the application's editor unit as a child of `parent` through the component.

@@ -13,6 +13,7 @@ enum RecordMethod {
     kSetClassColour = 22,
     kAddKeywordClass = 23,
     kAddKeyword = 24,
+    kSetWrapMode = 43,
 };
 
 component_host::QtComponentHost& Host() {
@@ -58,6 +59,10 @@ int LanguageRecord::AddKeywordClass(const char* name, uint32_t colour) {
 
 void LanguageRecord::AddKeyword(int classIndex, const char* word) {
     Call(kAddKeyword, {HostValue::Int(classIndex), HostValue::Text(word)});
+}
+
+void LanguageRecord::SetWrapMode(int mode, int column) {
+    Call(kSetWrapMode, {HostValue::Int(mode), HostValue::Int(column)});
 }
 
 }  // namespace app

@@ -29,6 +29,10 @@ public:
     int AddKeywordClass(const char* name, uint32_t colour) override;
     void AddKeyword(int classIndex, const char* word) override;
 
+    // The wrap setting that applying the record keeps on a wrapped text (mode 0 off, 1 at the
+    // window's edge, 2 at `column` pixels).
+    void SetWrapMode(int mode, int column);
+
 private:
     HostValue Call(int number, std::vector<HostValue> args);
 

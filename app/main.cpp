@@ -6,7 +6,9 @@
 #include "app/language_record.h"
 #include "app/main_window.h"
 #include "app/nasm/nasm_cli.h"
+#include "app/qt_translations.h"
 #include "app/qt_user_dialogs.h"
+#include "app/settings_location.h"
 #include "app/start_options.h"
 #include "platform/qt/qt_system_colours.h"
 
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Pellicor"));
     QApplication::setDesktopFileName(QStringLiteral("pellicor"));
     platform::LoadSystemColoursFromQt();
+    app::InstallQtTranslations(application);
 
     QString file;
     QString screenshot;
@@ -44,6 +47,7 @@ int main(int argc, char** argv) {
     // Start-up order: the language record and the find options, then the main window.
     app::AppGlobals globals;
     globals.language = std::make_unique<app::LanguageRecord>();
+    globals.settingsFile = app::SettingsFilePath();
     app::QtUserDialogs dialogs;
     int result = 0;
     {

@@ -17,12 +17,14 @@
 #include "app/editor_font.h"
 #include "app/editor_text.h"
 #include "app/find_dialog.h"
-#include "app/open_failure.h"
 #include "app/language_record.h"
 #include "app/nasm/setup_nasm_language.h"
+#include "app/open_failure.h"
 #include "app/replace_dialog.h"
+#include "app/save_target.h"
 #include "app/search_commands.h"
 #include "app/tool_icons.h"
+#include "platform/qt/qt_printing.h"
 
 namespace app {
 namespace {
@@ -61,6 +63,9 @@ MainWindow::MainWindow(AppGlobals& globals, UserDialogs& dialogs, QWidget* paren
     move(50, 50);
     resize(550, 422);
 
+    // The service stands for the process's printer while the window lives; the editor's
+    // print and preview commands reach it through the framework.
+    m_printing = std::make_unique<platform::QtPrintService>();
     m_editor = CreateEditorUnit(this, MainEditorDesign());
     BuildMenus();
     BuildToolBar();
@@ -69,11 +74,15 @@ MainWindow::MainWindow(AppGlobals& globals, UserDialogs& dialogs, QWidget* paren
     ConnectEditorEvents();
     m_build = std::make_unique<BuildCommands>(this, *m_editor, m_dialogs,
                                               [this] { return m_currentPath; });
+    m_build->SetFolderMemory([this] { return OpenDialogStart(); },
+                             [this](const QString& chosen) { RememberFolderOf(chosen); });
 
     // What the window's "created" handler does: the NASM scheme, then the caption (which
     // applies the language to the editor).
     nasm::SetupNasmLanguage(*m_globals.language);
     UpdateTitle();
+    // After the language, which shows every mark: the remembered toggles win at start-up.
+    RestoreSettings();
     m_editor->SetFocus();
     UpdateStatus();  // the panels show the state from the start, focused or not
 }
@@ -84,11 +93,13 @@ MainWindow::~MainWindow() {
     // The unit's widget is a child of this window: let the proxy go before Qt deletes it.
     if (centralWidget() != nullptr) takeCentralWidget();
     m_editor.reset();
+    m_printing.reset();
 }
 
 void MainWindow::ConnectEditorEvents() {
     m_editor->onCaretMoved = [this] { UpdateStatus(); };
     m_editor->onContextMenuRequested = [this] { ShowContextMenu(); };
+    m_editor->onCharactersLost = [this](int count) { ReportCharactersLost(count); };
 }
 
 // ---- caption, status bar, menu states ----
@@ -104,17 +115,41 @@ void MainWindow::UpdateTitle() {
 
 void MainWindow::UpdateStatus() {
     const EditorPos caret = m_editor->GetCaretPosition(false);
+    // A remark stays until the caret leaves the place it was made at.
+    if (!m_statusPanels[0]->text().isEmpty() && caret != m_statusMessageCaret) {
+        m_statusPanels[0]->clear();
+        m_statusPanels[0]->setToolTip(QString());
+    }
     m_statusPanels[1]->setText(QStringLiteral("行:") + QString::number(caret.line));
     m_statusPanels[2]->setText(QStringLiteral("列:") + QString::number(caret.column));
     m_statusPanels[3]->setText(QStringLiteral("文件长度:") +
                                QString::number(m_editor->GetTextLength()));
-    m_statusPanels[4]->setText(m_editor->Flag(EditorFlag::OverwriteMode) ? QStringLiteral("覆盖")
-                                                                          : QStringLiteral("插入"));
+    QString mode =
+        m_editor->Flag(EditorFlag::OverwriteMode) ? QStringLiteral("覆盖") : QStringLiteral("插入");
+    if (m_editor->Flag(EditorFlag::ReadOnly)) mode += QStringLiteral("  只读");
+    m_statusPanels[4]->setText(mode);
     m_toolBarEntries[7]->setEnabled(m_editor->Flag(EditorFlag::CanCut));
     m_toolBarEntries[8]->setEnabled(m_editor->Flag(EditorFlag::CanPaste));
     m_toolBarEntries[9]->setEnabled(m_editor->Flag(EditorFlag::CanCopy));
     m_toolBarEntries[12]->setEnabled(m_editor->Flag(EditorFlag::CanUndo));
     m_toolBarEntries[13]->setEnabled(m_editor->Flag(EditorFlag::CanRedo));
+}
+
+void MainWindow::ShowStatusMessage(const QString& text) {
+    m_statusPanels[0]->setText(text);
+    m_statusPanels[0]->setToolTip(text);
+    m_statusMessageCaret = m_editor->GetCaretPosition(false);
+}
+
+void MainWindow::ReportCharactersLost(int count) {
+    ShowStatusMessage(QStringLiteral("有 %1 个字符无法用当前代码页（%2）表示，已变成“?”。")
+                          .arg(count)
+                          .arg(CodePageName()));
+}
+
+void MainWindow::ReportNotFoundByRepeat() {
+    m_dialogs.Beep();
+    ShowStatusMessage(QStringLiteral("搜索字符串未找到!"));
 }
 
 void MainWindow::UpdateEditMenuStates() {
@@ -137,6 +172,7 @@ void MainWindow::UpdateViewMenuChecks() {
                                          EditorFlag::ReadOnly};
     for (size_t i = 0; i < m_viewCheckItems.size(); ++i)
         m_viewCheckItems[i]->setChecked(m_editor->Flag(kChecks[i]));
+    m_wordWrapItem->setChecked(WordWrap());
 }
 
 void MainWindow::ShowContextMenu() {
@@ -162,6 +198,7 @@ bool MainWindow::CheckModified() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (CheckModified()) {
         if (m_replaceDialog) m_replaceDialog->close();
+        StoreSettings();
         event->accept();
     } else {
         event->ignore();
@@ -181,9 +218,9 @@ void MainWindow::NewDocument() {
 void MainWindow::OpenDocument() {
     if (!CheckModified()) return;
     const std::optional<QString> path = m_dialogs.OpenFileName(
-        this, {QStringLiteral("请选择要打开的ASM源码文件:"), kSourceFilter,
-               m_currentPath.isEmpty() ? QString() : QFileInfo(m_currentPath).absolutePath()});
+        this, {QStringLiteral("请选择要打开的ASM源码文件:"), kSourceFilter, OpenDialogStart()});
     if (!path) return;
+    RememberFolderOf(*path);
     OpenPath(*path);
 }
 
@@ -196,6 +233,8 @@ bool MainWindow::OpenPath(const QString& path) {
         return false;
     }
     m_currentPath = absolute;
+    if (m_wordWrap) m_editor->SetFlag(EditorFlag::WrapOff, false);
+    RememberFile(absolute);
     UpdateTitle();
     UpdateStatus();
     m_lossySourcePath.clear();
@@ -238,20 +277,22 @@ bool MainWindow::SaveDocument(bool force) {
     const QString title = FromEditorTitle(m_editor->Title());
     QString path = m_currentPath;
     if (title.isEmpty() || force || path.isEmpty()) {
-        const QString initial = m_currentPath.isEmpty()
-                                    ? title
-                                    : QFileInfo(m_currentPath).absolutePath() + QLatin1Char('/') +
-                                          QFileInfo(m_currentPath).fileName();
-        const std::optional<QString> chosen = m_dialogs.SaveFileName(
-            this, {QStringLiteral("请输入要保存的文件名:"), kSourceFilter, initial});
+        const std::optional<FileChoice> chosen = m_dialogs.SaveFileName(
+            this, {QStringLiteral("请输入要保存的文件名:"), kSourceFilter, SaveDialogStart(title)});
         if (!chosen) return false;
-        path = QFileInfo(*chosen).absoluteFilePath();
+        const std::optional<QString> target = SaveTarget(m_dialogs, this, *chosen);
+        if (!target) return false;
+        path = *target;
+        RememberFolderOf(path);
     }
     const bool overLossySource = !m_lossySourcePath.isEmpty() && SameFile(path, m_lossySourcePath);
     if (overLossySource && !ConfirmLossySave(path)) return false;
     const bool saved = m_editor->SaveToFile(NativePath(path), overLossySource);
     // The caption names a file only once the document really is in it.
-    if (saved) m_currentPath = path;
+    if (saved) {
+        m_currentPath = path;
+        RememberFile(path);
+    }
     UpdateTitle();
     if (!saved) {
         m_dialogs.Message(this, {QStringLiteral("无法保存文件“%1”。原文件没有改动，文档仍未保存。")
@@ -305,6 +346,16 @@ void MainWindow::ChooseFont() {
 
 void MainWindow::ToggleFlag(EditorFlag flag) {
     m_editor->SetFlag(flag, !m_editor->Flag(flag));
+    if (flag == EditorFlag::ReadOnly) UpdateStatus();
+}
+
+// The language record carries the setting too, so that applying it again after new, open or
+// save (which re-wraps a wrapped text from the record) keeps the user's choice.
+void MainWindow::SetWordWrap(bool on) {
+    m_wordWrap = on;
+    m_globals.language->SetWrapMode(on ? 1 : 0, 0);
+    m_editor->SetFlag(EditorFlag::WrapOff, !on);
+    m_wordWrapItem->setChecked(on);
 }
 
 void MainWindow::GoToLine() {
@@ -336,14 +387,14 @@ void MainWindow::FindNext() {
     const FindOptions& options = m_globals.findOptions;
     if (options.text.empty()) return;
     if (!RunFind(*m_editor, options.text, kFindDown, options.matchCase, options.wholeWord))
-        m_dialogs.Beep();
+        ReportNotFoundByRepeat();
 }
 
 void MainWindow::FindPrevious() {
     const FindOptions& options = m_globals.findOptions;
     if (options.text.empty()) return;
     if (!RunFind(*m_editor, options.text, kFindUp, options.matchCase, options.wholeWord))
-        m_dialogs.Beep();
+        ReportNotFoundByRepeat();
 }
 
 void MainWindow::OpenReplace() {

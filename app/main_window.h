@@ -10,11 +10,16 @@
 
 #include "app/editor_proxy.h"
 #include "app/find_options.h"
+#include "app/recent_files.h"
 #include "app/user_dialogs.h"
 
 class QLabel;
 class QMenu;
 class QToolBar;
+
+namespace platform {
+class QtPrintService;
+}
 
 namespace app {
 
@@ -26,6 +31,9 @@ class BuildCommands;
 struct AppGlobals {
     std::unique_ptr<LanguageRecord> language;
     FindOptions findOptions;
+    // The settings file read when the window opens and written when it closes; empty: nothing
+    // is remembered between runs (tests that do not ask for it).
+    QString settingsFile;
 };
 
 class MainWindow : public QMainWindow {
@@ -85,6 +93,10 @@ public:
     void ToggleLineNumbers() { ToggleFlag(EditorFlag::ShowLineNumbers); }
     void ToggleRuler() { ToggleFlag(EditorFlag::ShowRuler); }
     void ToggleReadOnly() { ToggleFlag(EditorFlag::ReadOnly); }
+    void ToggleWordWrap() { SetWordWrap(!WordWrap()); }
+    // Word wrap at the window's edge; it stays on across new, open and save.
+    void SetWordWrap(bool on);
+    bool WordWrap() const { return !m_editor->Flag(EditorFlag::WrapOff); }
     void GoToMatchingWord() { m_editor->GoToMatchingWord(); }
     void NextBookmark() { JumpToBookmark(true); }
     void PreviousBookmark() { JumpToBookmark(false); }
@@ -102,8 +114,22 @@ public:
     // The Replace window while it is open, else null.
     ReplaceDialog* ReplaceWindow() const;
     BuildCommands& Build() { return *m_build; }
+    // Printing and the preview (tests send the pages to a PDF file instead of a printer).
+    platform::QtPrintService& Printing() { return *m_printing; }
+    QAction* WordWrapItem() const { return m_wordWrapItem; }
+    // A passing remark in the status bar's first panel, until the caret next moves.
+    void ShowStatusMessage(const QString& text);
     // Refreshes the status bar and the tool-bar enables (what CaretMoved does).
     void UpdateStatus();
+
+    // ---- remembered between runs (main_window_settings.cpp) ----
+    // Opens an entry of the 最近打开的文件 menu after asking about unsaved changes; a file that
+    // is gone is reported and leaves the list.
+    void OpenRecentFile(const QString& path);
+    QMenu* RecentFilesMenu() const { return m_recentMenu; }
+    const QStringList& RecentFilePaths() const { return m_recentFiles.Paths(); }
+    // The folder of the file last opened, saved or chosen in a file dialog; empty before any.
+    const QString& LastFolder() const { return m_lastFolder; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -117,12 +143,26 @@ private:
     void UpdateEditMenuStates();
     void EnableEditMenu();
     void UpdateViewMenuChecks();
+    static int StatusPanelWidth(int index, const QLabel& panel);
+    void ReportNotFoundByRepeat();
+    void ReportCharactersLost(int count);
     void ShowContextMenu();
     // Shows the reason a file could not be opened.
     void ReportOpenFailure(const QString& path);
     void WarnAboutLostCharacters(const QString& path);
     // Before saving over the file a lossy document came from: the user must agree.
     bool ConfirmLossySave(const QString& path);
+    // Reads the settings file: window placement, font, 查看 toggles, last folder, recent files.
+    void RestoreSettings();
+    // Writes them back (when the window closes).
+    void StoreSettings();
+    // A file was opened or saved: first in the recent list, its folder the last one.
+    void RememberFile(const QString& path);
+    void RememberFolderOf(const QString& path);
+    void RebuildRecentMenu();
+    // Where the open and save dialogs start.
+    QString OpenDialogStart() const;
+    QString SaveDialogStart(const QString& title) const;
     QAction* AddCommand(QMenu* menu, const QString& caption, const QString& keys,
                         void (MainWindow::*command)());
 
@@ -130,6 +170,7 @@ private:
     UserDialogs& m_dialogs;
     std::unique_ptr<EditorProxy> m_editor;
     std::unique_ptr<BuildCommands> m_build;
+    std::unique_ptr<platform::QtPrintService> m_printing;
     QString m_currentPath;
     // The file a document that lost characters on loading came from; saving over it asks.
     QString m_lossySourcePath;
@@ -139,10 +180,18 @@ private:
     std::array<QAction*, 5> m_editStateItems{};
     // View items checked by state: whitespace, line breaks, line numbers, ruler, read-only.
     std::array<QAction*, 5> m_viewCheckItems{};
+    QAction* m_wordWrapItem = nullptr;
+    // The user's wrap choice: a loaded file arrives unwrapped and gets it again.
+    bool m_wordWrap = false;
+    // Where the caret was when the first panel's remark was shown.
+    EditorPos m_statusMessageCaret;
     QToolBar* m_toolBar = nullptr;
     std::array<QAction*, kToolBarEntries> m_toolBarEntries{};
     std::array<QLabel*, kStatusPanels> m_statusPanels{};
     QPointer<ReplaceDialog> m_replaceDialog;
+    QMenu* m_recentMenu = nullptr;
+    RecentFiles m_recentFiles;
+    QString m_lastFolder;
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 
 #include "app/main_window.h"
 #include "app/tool_icons.h"
@@ -72,6 +73,8 @@ void MainWindow::BuildMenus() {
     AddCommand(file, QStringLiteral("&V.打印预览"), QString(), &MainWindow::PrintPreview);
     AddCommand(file, QStringLiteral("&P.打印"), QStringLiteral("Ctrl+P"), &MainWindow::Print);
     file->addSeparator();
+    m_recentMenu = file->addMenu(QStringLiteral("&R.最近打开的文件"));
+    file->addSeparator();
     AddCommand(file, QStringLiteral("&E.退出"), QString(), &MainWindow::Exit);
 
     m_editMenu = menuBar()->addMenu(QStringLiteral("&E.编辑"));
@@ -124,6 +127,11 @@ void MainWindow::BuildMenus() {
     m_viewCheckItems[4] = AddCommand(m_viewMenu, QStringLiteral("只读模式"), QString(),
                                      &MainWindow::ToggleReadOnly);
     for (QAction* item : m_viewCheckItems) item->setCheckable(true);
+    // After the items whose positions the menu states are known by.
+    m_viewMenu->addSeparator();
+    m_wordWrapItem = AddCommand(m_viewMenu, QStringLiteral("自动换行"), QStringLiteral("Alt+Z"),
+                                &MainWindow::ToggleWordWrap);
+    m_wordWrapItem->setCheckable(true);
     connect(m_viewMenu, &QMenu::aboutToShow, this, [this] { UpdateViewMenuChecks(); });
 
     QMenu* search = menuBar()->addMenu(QStringLiteral("&S.搜索"));
@@ -147,9 +155,9 @@ void MainWindow::BuildMenus() {
     AddCommand(search, QStringLiteral("清除全部书签"), QString(), &MainWindow::ClearBookmarks);
 
     QMenu* build = menuBar()->addMenu(QStringLiteral("&C.编译"));
-    AddCommand(build, QStringLiteral("&T.编译为置入代码"), QString(),
+    AddCommand(build, QStringLiteral("&T.编译为置入代码"), QStringLiteral("F7"),
                &MainWindow::CompileToInlineCode);
-    AddCommand(build, QStringLiteral("&B.编译为字节集文件"), QString(),
+    AddCommand(build, QStringLiteral("&B.编译为字节集文件"), QStringLiteral("Ctrl+F7"),
                &MainWindow::CompileToFile);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&H.帮助"));
@@ -177,14 +185,24 @@ void MainWindow::BuildToolBar() {
     }
 }
 
-void MainWindow::BuildStatusBar() {
+// A panel is never narrower than its widest expected text, so numbers of the largest
+// document (seven-digit lines, ten-digit lengths) never run into the next panel.
+int MainWindow::StatusPanelWidth(int index, const QLabel& panel) {
     static const int kWidths[kStatusPanels - 1] = {200, 70, 70, 150};
-    static const char16_t* const kDesignTexts[kStatusPanels] = {u"", u"行:", u"列:",
-                                                                 u"文档长度:", u""};
+    static const char16_t* const kWidestTexts[kStatusPanels - 1] = {
+        u"", u"行:99999999", u"列:99999999", u"文件长度:9999999999"};
+    const int margin = 2 * panel.fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    return std::max(kWidths[index],
+                    panel.fontMetrics().horizontalAdvance(Text(kWidestTexts[index])) + margin);
+}
+
+void MainWindow::BuildStatusBar() {
+    static const char16_t* const kDesignTexts[kStatusPanels] = {u"", u"行:", u"列:", u"文档长度:",
+                                                                u""};
     for (int index = 0; index < kStatusPanels; ++index) {
         auto* panel = new QLabel(Text(kDesignTexts[index]), statusBar());
         if (index < kStatusPanels - 1) {
-            panel->setFixedWidth(kWidths[index]);
+            panel->setFixedWidth(StatusPanelWidth(index, *panel));
             statusBar()->addWidget(panel);
         } else {
             statusBar()->addWidget(panel, 1);  // the rest of the bar

@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <limits>
 
+#include "app/file_dialog_names.h"
+
 namespace app {
 namespace {
 
@@ -88,11 +90,21 @@ std::optional<QString> QtUserDialogs::OpenFileName(QWidget* parent, const FileRe
     return path;
 }
 
-std::optional<QString> QtUserDialogs::SaveFileName(QWidget* parent, const FileRequest& request) {
-    const QString path =
-        QFileDialog::getSaveFileName(parent, request.title, request.initialName, request.filter);
-    if (path.isEmpty()) return std::nullopt;
-    return path;
+// The dialog adds the shown filter's extension itself, so that it asks before replacing the
+// file the user really means ("prog" under "*.asm" is "prog.asm").
+std::optional<FileChoice> QtUserDialogs::SaveFileName(QWidget* parent, const FileRequest& request) {
+    QFileDialog dialog(parent, request.title, request.initialName, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const auto followFilter = [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(FilterSuffix(filter));
+    };
+    followFilter(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.front().isEmpty()) return std::nullopt;
+    return FileChoice{files.front(), dialog.selectedNameFilter()};
 }
 
 std::optional<QFont> QtUserDialogs::ChooseFont(QWidget* parent, const QFont& initial) {

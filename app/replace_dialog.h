@@ -1,4 +1,5 @@
-// The modeless Replace window: find next, replace the match, replace all.
+// The modeless Replace window: find next, replace the match, replace all (in the whole text
+// or only in the selection).
 #pragma once
 
 #include <QDialog>
@@ -20,13 +21,15 @@ public:
     ReplaceDialog(EditorProxy& editor, FindOptions& options, UserDialogs& dialogs,
                   const std::string& seed, QWidget* parent);
 
-    // Gives the window a new seed when it is asked for again while still open.
+    // Gives the window a new seed when it is asked for again while still open, and checks
+    // "仅在选定区域" when a selection of more than one line is present.
     void Reseed(const std::string& seed);
 
     QLineEdit* FindTextBox() const { return m_findText; }
     QLineEdit* ReplacementBox() const { return m_replacement; }
     QCheckBox* MatchCaseBox() const { return m_matchCase; }
     QCheckBox* WholeWordBox() const { return m_wholeWord; }
+    QCheckBox* InSelectionBox() const { return m_inSelection; }
     QPushButton* FindNextButton() const { return m_findNext; }
     QPushButton* ReplaceButton() const { return m_replace; }
     QPushButton* ReplaceAllButton() const { return m_replaceAll; }
@@ -38,6 +41,13 @@ private:
     void OnReplaceAll();
     // The find text, or nothing after telling the user that it is empty.
     bool ReadFindText(std::string& text);
+    // Selects the next match after the caret; false (after telling the user) when none.
+    bool FindNextMatch(const std::string& text);
+    // Whether the selection is exactly a match of `text` under the window's options.
+    bool SelectionIsMatch(const std::string& text, EditorRange& selection);
+    // Whether "仅在选定区域" has a stream selection to work in; tells the user when not.
+    bool CanReplaceInSelection();
+    void ReportReplaceAll(int replaced, bool inSelection);
 
     EditorProxy& m_editor;
     FindOptions& m_options;
@@ -46,6 +56,7 @@ private:
     QLineEdit* m_replacement = nullptr;
     QCheckBox* m_matchCase = nullptr;
     QCheckBox* m_wholeWord = nullptr;
+    QCheckBox* m_inSelection = nullptr;
     QPushButton* m_findNext = nullptr;
     QPushButton* m_replace = nullptr;
     QPushButton* m_replaceAll = nullptr;

@@ -1,6 +1,8 @@
 // Dialogs for tests: answers are queued in advance and every question is recorded.
 #include "app/scripted_dialogs.h"
 
+#include "app/file_dialog_names.h"
+
 namespace app {
 
 void ScriptedDialogs::ClearRecords() {
@@ -54,9 +56,11 @@ std::optional<QString> ScriptedDialogs::OpenFileName(QWidget*, const FileRequest
     return Take(m_openFiles);
 }
 
-std::optional<QString> ScriptedDialogs::SaveFileName(QWidget*, const FileRequest& request) {
+std::optional<FileChoice> ScriptedDialogs::SaveFileName(QWidget*, const FileRequest& request) {
     m_saveRequests.push_back(request);
-    return Take(m_saveFiles);
+    std::optional<FileChoice> choice = Take(m_saveFiles);
+    if (choice && choice->filter.isEmpty()) choice->filter = FirstFilter(request.filter);
+    return choice;
 }
 
 std::optional<QFont> ScriptedDialogs::ChooseFont(QWidget*, const QFont& initial) {

@@ -17,7 +17,15 @@ public:
     void QueueAnswer(MessageAnswer answer) { m_answers.push_back(answer); }
     void QueueInteger(std::optional<int> value) { m_integers.push_back(value); }
     void QueueOpenFile(std::optional<QString> path) { m_openFiles.push_back(std::move(path)); }
-    void QueueSaveFile(std::optional<QString> path) { m_saveFiles.push_back(std::move(path)); }
+    // The dialog's filter stays the request's first one, as a user who does not touch it sees.
+    void QueueSaveFile(std::optional<QString> path) {
+        m_saveFiles.push_back(path ? std::optional<FileChoice>(FileChoice{*path, QString()})
+                                   : std::nullopt);
+    }
+    // A name confirmed under the given filter (one entry of the request's filter list).
+    void QueueSaveFile(const QString& path, const QString& filter) {
+        m_saveFiles.push_back(FileChoice{path, filter});
+    }
     void QueueFont(std::optional<QFont> font) { m_fonts.push_back(std::move(font)); }
 
     const std::vector<MessageRequest>& Messages() const { return m_messages; }
@@ -32,7 +40,7 @@ public:
     MessageAnswer Message(QWidget* parent, const MessageRequest& request) override;
     std::optional<int> AskInteger(QWidget* parent, const IntegerRequest& request) override;
     std::optional<QString> OpenFileName(QWidget* parent, const FileRequest& request) override;
-    std::optional<QString> SaveFileName(QWidget* parent, const FileRequest& request) override;
+    std::optional<FileChoice> SaveFileName(QWidget* parent, const FileRequest& request) override;
     std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) override;
     void Beep() override { ++m_beeps; }
 
@@ -43,7 +51,7 @@ private:
     std::deque<MessageAnswer> m_answers;
     std::deque<std::optional<int>> m_integers;
     std::deque<std::optional<QString>> m_openFiles;
-    std::deque<std::optional<QString>> m_saveFiles;
+    std::deque<std::optional<FileChoice>> m_saveFiles;  // empty filter: the first
     std::deque<std::optional<QFont>> m_fonts;
     std::vector<MessageRequest> m_messages;
     std::vector<IntegerRequest> m_integerRequests;

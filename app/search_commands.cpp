@@ -51,9 +51,12 @@ bool RunFind(EditorProxy& editor, const std::string& text, int direction, bool m
     return true;
 }
 
+// No match spans lines, so a selection over several lines is no search text.
 std::string DialogSeed(EditorProxy& editor, const FindOptions& options) {
     std::string selected = editor.GetSelectedText();
-    return selected.empty() ? options.text : selected;
+    if (selected.empty() || selected.find_first_of("\r\n") != std::string::npos)
+        return options.text;
+    return selected;
 }
 
 }  // namespace app

@@ -14,7 +14,7 @@ namespace app {
 bool RunFind(EditorProxy& editor, const std::string& text, int direction, bool matchCase,
              bool wholeWord);
 
-// The Find window's seed: the selected text, else the last text found.
+// The dialogs' seed: the selected text when it lies within one line, else the last text found.
 std::string DialogSeed(EditorProxy& editor, const FindOptions& options);
 
 }  // namespace app

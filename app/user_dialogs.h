@@ -29,6 +29,13 @@ struct FileRequest {
     QString initialName;  // file name or full path shown at start
 };
 
+// What a save dialog returns: the path as the dialog gave it, and the filter it showed when
+// the user confirmed (a dialog may leave adding the filter's extension to the caller).
+struct FileChoice {
+    QString path;
+    QString filter;
+};
+
 struct IntegerRequest {
     QString prompt;
     QString title;
@@ -45,7 +52,7 @@ public:
     virtual std::optional<int> AskInteger(QWidget* parent, const IntegerRequest& request) = 0;
     // Full path of the chosen file; nothing when cancelled.
     virtual std::optional<QString> OpenFileName(QWidget* parent, const FileRequest& request) = 0;
-    virtual std::optional<QString> SaveFileName(QWidget* parent, const FileRequest& request) = 0;
+    virtual std::optional<FileChoice> SaveFileName(QWidget* parent, const FileRequest& request) = 0;
     // A font seeded with the current one; nothing when cancelled.
     virtual std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) = 0;
     // The default system beep (the platform may stay silent).

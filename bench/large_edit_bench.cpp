@@ -1,6 +1,8 @@
 // Large edits against the load time in one run: deleting all but the first line and undoing it;
 // wrapping the whole document at the window width, with its peak memory against the memory
-// after it. 10 MB by default; PELLICOR_BENCH_MB=100 measures 100 MB.
+// after it; the first key typed after undoing a replace-all (it discards the whole redo
+// history) against the same key without redo history. 10 MB by default; PELLICOR_BENCH_MB=100
+// measures 100 MB.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +63,39 @@ void WrapAllMemory(const std::string& text, double loadSeconds) {
         peak * mb, after * mb, static_cast<double>(peak) / static_cast<double>(after));
 }
 
+// One character typed at the caret, as a key press delivers it.
+double TypeOneKey(CPfxEditView& view) {
+    const char key = 'x';
+    return bench::Seconds([&] { view.TypeText(&key, 1); });
+}
+
+// Replace-all leaves two records per match; undoing it turns them all into redo history, which
+// the next key discards. The baseline is the same key typed again with no redo history left.
+void FirstKeyAfterUndoingReplaceAll(const std::string& text) {
+    auto editor = HeadlessEditor::Create(800, 600);
+    editor->SetText(text);
+    CPfxEditView& view = editor->View();
+    CPfxEditDoc& doc = editor->Doc();
+    TextPos start{};
+    TextPos end{};
+    bool replaced = false;
+    const double replaceAll = bench::Seconds(
+        [&] { replaced = view.ReplaceText(start, end, "eax", "ecx", true, true, false, false); });
+    const int records = doc.recordCount;
+    const double undo = bench::Seconds([&] { view.Undo(); });
+    const int redoRecords = doc.recordCount - doc.undoPosition;
+    view.MoveCaret(0, doc.lineCount / 2);
+    const double firstKey = TypeOneKey(view);
+    const int redoAfter = doc.recordCount - doc.undoPosition;
+    const double baseline = TypeOneKey(view);
+    std::printf(
+        "replace-all eax: %.0f ms (%s, %d records), undo %.0f ms; first key after the undo "
+        "(discards %d redo records, %d left): %.2f ms (goal < 100 ms); same key without redo "
+        "history %.3f ms: ratio %.0fx\n",
+        replaceAll * 1e3, replaced ? "replaced" : "NOTHING REPLACED", records, undo * 1e3,
+        redoRecords, redoAfter, firstKey * 1e3, baseline * 1e3, firstKey / baseline);
+}
+
 }  // namespace
 
 int main() {
@@ -70,10 +105,11 @@ int main() {
     bench::TempFile file("large_edit.asm", text);
     const double load = LoadSeconds(file);
     std::printf("%d MB document: load %.0f ms\n", sizeMb, load * 1e3);
-    // PELLICOR_BENCH_ONLY=delete or =wrap runs one part (for a profiler).
+    // PELLICOR_BENCH_ONLY=delete, =wrap or =redo runs one part (for a profiler).
     const char* only = std::getenv("PELLICOR_BENCH_ONLY");
     const std::string part = only != nullptr ? only : "";
     if (part.empty() || part == "wrap") WrapAllMemory(text, load);
     if (part.empty() || part == "delete") DeleteAllButTheFirstLine(text, load);
+    if (part.empty() || part == "redo") FirstKeyAfterUndoingReplaceAll(text);
     return 0;
 }

@@ -44,7 +44,7 @@ void QtBuildMessages::ShowOutputWindow(const BuildOutput& output,
 }
 
 void QtBuildMessages::ShowResultWindow(const std::string& statement) {
-    ResultWindow window(statement, m_parent);
+    ResultWindow window(statement, m_resultFont.value_or(ResultWindow::DefaultFont()), m_parent);
     window.exec();
 }
 

@@ -1,7 +1,9 @@
 // BuildMessages with Qt widgets, owned by the main window (the parent of every box).
 #pragma once
 
+#include <QFont>
 #include <QPointer>
+#include <optional>
 
 #include "app/nasm/build_messages.h"
 #include "app/nasm/output_window.h"
@@ -32,6 +34,9 @@ public:
     // A local event loop: the window repaints while the assembler runs.
     std::unique_ptr<WaitLoop> MakeWaitLoop() override;
 
+    // The font of the next result windows (fixed-pitch; the system's until set).
+    void SetResultFont(const QFont& font) { m_resultFont = font; }
+
     // The open output window, null when none.
     OutputWindow* CurrentOutputWindow() const { return m_outputWindow; }
 
@@ -40,6 +45,7 @@ private:
     QPointer<OutputWindow> m_outputWindow;
     QPointer<QProgressDialog> m_progress;
     bool m_arrowCursor = false;
+    std::optional<QFont> m_resultFont;
 };
 
 }  // namespace nasm

@@ -22,6 +22,7 @@ std::vector<HostValue> EventArguments(const EditorEvent& event) {
             return {HostValue::Text(event.text)};
         case kEventBackspacePressed:
         case kEventDeletePressed:
+        case kEventCharactersLost:
             return {HostValue::Int(event.flag)};
         default:
             return {};
@@ -153,6 +154,7 @@ const std::vector<EventEntry>& KivEventTable() {
         {6, "LostFocus", {}},
         {7, "ContextMenuRequested", {}},
         {8, "CaretMoved", {}},
+        {9, "CharactersLost", {ValueType::Int}},
     };
     return events;
 }

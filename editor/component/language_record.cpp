@@ -1,4 +1,6 @@
 // KivCodeEditTypeInfo: its constructor, destructor and record methods, and SetLanguage.
+#include <algorithm>
+
 #include "editor/component/editor_globals.h"
 #include "editor/component/method_support.h"
 #include "editor/document/edit_info.h"
@@ -47,6 +49,16 @@ HostValue AddKeywordClassMethod(KivCodeEditTypeInfo& record, const MethodArgs& a
 
 HostValue AddKeywordMethod(KivCodeEditTypeInfo& record, const MethodArgs& args) {
     if (record.info != nullptr) record.info->AddKeyword(args.Int(0), args.Text(1).c_str());
+    return HostValue::None();
+}
+
+// The wrap setting SetLanguage applies to a wrapped text: mode 0 off, 1 at the window's edge,
+// 2 at `column` pixels.
+HostValue SetWrapModeMethod(KivCodeEditTypeInfo& record, const MethodArgs& args) {
+    if (record.info != nullptr) {
+        record.info->WrapMode = std::clamp(args.Int(0), 0, 2);
+        record.info->WrapColumn = std::max(args.Int(1), 0);
+    }
     return HostValue::None();
 }
 

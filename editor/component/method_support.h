@@ -49,6 +49,7 @@ HostValue PrintPreviewMethod(CKivCodeEditorWnd& unit, const MethodArgs& args);
 HostValue SetLanguageMethod(CKivCodeEditorWnd& unit, const MethodArgs& args);
 HostValue ConstructLanguageRecord(KivCodeEditTypeInfo& record, const MethodArgs& args);
 HostValue DestroyLanguageRecord(KivCodeEditTypeInfo& record, const MethodArgs& args);
+HostValue SetWrapModeMethod(KivCodeEditTypeInfo& record, const MethodArgs& args);
 HostValue SetKeywordCaseSensitiveMethod(KivCodeEditTypeInfo& record, const MethodArgs& args);
 HostValue SetDelimitersMethod(KivCodeEditTypeInfo& record, const MethodArgs& args);
 HostValue SetRuleMethod(KivCodeEditTypeInfo& record, const MethodArgs& args);

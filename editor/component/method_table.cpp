@@ -1,4 +1,4 @@
-// The 43-entry method table: number, name, parameters, result and the adapter of each method.
+// The 44-entry method table: number, name, parameters, result and the adapter of each method.
 #include <algorithm>
 #include <climits>
 
@@ -265,6 +265,8 @@ const std::vector<MethodEntry>& KivMethodTable() {
          &OnUnit<InsertTextAt>},
         {41, "KivCodeEditTypeInfo", Owner::Record, {}, V::None, &OnRecord<ConstructLanguageRecord>},
         {42, "~KivCodeEditTypeInfo", Owner::Record, {}, V::None, &OnRecord<DestroyLanguageRecord>},
+        {43, "SetWrapMode", Owner::Record, {{"mode", V::Int}, {"column", V::Int}}, V::None,
+         &OnRecord<SetWrapModeMethod>},
     };
     return table;
 }

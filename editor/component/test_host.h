@@ -33,10 +33,9 @@ public:
     ComponentTestHost& operator=(const ComponentTestHost&) = delete;
 
     /// A unit handle, 0 when creation failed. Empty design data means the defaults.
-    int CreateUnit(const std::vector<uint8_t>& designData, int width, int height,
-                   bool designMode);
+    int CreateUnit(const std::vector<uint8_t>& designData, int width, int height, bool designMode);
     std::vector<uint8_t> DesignData(int unit);
-    /// Indices 8 to 26.
+    /// Indices 8 to 27.
     HostValue ReadProperty(int unit, int index);
     void WriteProperty(int unit, int index, const HostValue& value);
     bool KeyQuery(int unit, int key);

@@ -1,5 +1,7 @@
 // The window unit's properties: the table, and reads and writes by index as the table says.
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 
 #include "editor/component/component_internal.h"
@@ -25,18 +27,22 @@ struct DesignFlag {
 };
 
 const std::array<DesignFlag, 6> kDesignFlags = {{
-    {9, &DesignRecord::showLineNumbers, [](const CKivCodeEditorWnd& u) { return u.m_pDoc->ShowLineNumbers; },
+    {9, &DesignRecord::showLineNumbers,
+     [](const CKivCodeEditorWnd& u) { return u.m_pDoc->ShowLineNumbers; },
      [](CKivCodeEditorWnd& u, bool on) { u.m_pView->SetShowLineNumbers(on); }},
     {10, &DesignRecord::showRuler, [](const CKivCodeEditorWnd& u) { return u.m_pDoc->ShowRuler; },
      [](CKivCodeEditorWnd& u, bool on) { u.m_pView->SetShowRuler(on); }},
-    {11, &DesignRecord::showLineBreaks, [](const CKivCodeEditorWnd& u) { return u.m_pDoc->ShowLineBreaks; },
+    {11, &DesignRecord::showLineBreaks,
+     [](const CKivCodeEditorWnd& u) { return u.m_pDoc->ShowLineBreaks; },
      [](CKivCodeEditorWnd& u, bool on) { u.m_pView->SetShowLineBreaks(on); }},
-    {12, &DesignRecord::showWhitespace, [](const CKivCodeEditorWnd& u) { return u.m_pDoc->ShowWhitespace; },
+    {12, &DesignRecord::showWhitespace,
+     [](const CKivCodeEditorWnd& u) { return u.m_pDoc->ShowWhitespace; },
      [](CKivCodeEditorWnd& u, bool on) { u.m_pView->SetShowWhitespace(on); }},
     // Read-only changes no pixel, so nothing is redrawn.
     {13, &DesignRecord::readOnly, [](const CKivCodeEditorWnd& u) { return u.m_pDoc->ReadOnly; },
      [](CKivCodeEditorWnd& u, bool on) { u.m_pDoc->ReadOnly = on ? 1 : 0; }},
-    {14, &DesignRecord::overwriteMode, [](const CKivCodeEditorWnd& u) { return u.m_pView->m_bOverwrite; },
+    {14, &DesignRecord::overwriteMode,
+     [](const CKivCodeEditorWnd& u) { return u.m_pView->m_bOverwrite; },
      [](CKivCodeEditorWnd& u, bool on) { u.m_pView->m_bOverwrite = on ? 1 : 0; }},
 }};
 
@@ -63,7 +69,7 @@ struct LiveProperty {
     void (*write)(CKivCodeEditorWnd& unit, const HostValue& value);  // null: read-only
 };
 
-const std::array<LiveProperty, 12> kLiveProperties = {{
+const std::array<LiveProperty, 13> kLiveProperties = {{
     {15, [](const CKivCodeEditorWnd& u) { return HostValue::Text(u.m_pDoc->GetTitle()); },
      [](CKivCodeEditorWnd& u, const HostValue& v) { u.m_pDoc->SetTitle(v.AsText()); }},
     {16, [](const CKivCodeEditorWnd& u) { return HostValue::Bool(u.m_pDoc->IsModified()); },
@@ -84,18 +90,15 @@ const std::array<LiveProperty, 12> kLiveProperties = {{
      nullptr},
     {22, [](const CKivCodeEditorWnd& u) { return HostValue::Bool(u.m_pView->HasSelection()); },
      nullptr},
-    {23,
-     [](const CKivCodeEditorWnd& u) {
-         return HostValue::Bool(u.m_pView->CanPaste());
-     },
+    {23, [](const CKivCodeEditorWnd& u) { return HostValue::Bool(u.m_pView->CanPaste()); },
      nullptr},
-    {24,
-     [](const CKivCodeEditorWnd& u) {
-         return HostValue::Bool(u.m_pView->CanPasteColumn());
-     },
+    {24, [](const CKivCodeEditorWnd& u) { return HostValue::Bool(u.m_pView->CanPasteColumn()); },
      nullptr},
+    // Writing it is the host's wrap switch: false wraps at the window's edge, true unwraps.
     {25, [](const CKivCodeEditorWnd& u) { return HostValue::Bool(u.m_pDoc->wrapMode == 0); },
-     nullptr},
+     [](CKivCodeEditorWnd& u, const HostValue& v) {
+         u.m_pView->SetWrapMode(v.AsBool() ? 0 : 1, 0);
+     }},
     {26,
      [](const CKivCodeEditorWnd& u) {
          return HostValue::Bool(u.m_pView->m_nSelMode == 2 && u.m_pView->HasSelection() &&
@@ -105,6 +108,13 @@ const std::array<LiveProperty, 12> kLiveProperties = {{
      [](CKivCodeEditorWnd& u, const HostValue& v) {
          if (v.AsBool()) u.m_pView->m_bColumnDragging = 1;
      }},
+    // Characters the last load replaced because the code page lacks them.
+    {27,
+     [](const CKivCodeEditorWnd& u) {
+         const int64_t lost = u.m_pDoc->replacedCharacters;
+         return HostValue::Int(static_cast<int32_t>(std::min<int64_t>(lost, INT32_MAX)));
+     },
+     nullptr},
 }};
 
 const LiveProperty* FindLiveProperty(int index) {
@@ -145,6 +155,7 @@ const std::vector<PropertyEntry>& KivPropertyTable() {
         {24, "CanPasteColumn", ValueType::Bool, Kind::ReadOnly},
         {25, "WrapOff", ValueType::Bool, Kind::ReadOnly},
         {26, "ColumnSelection", ValueType::Bool, Kind::RunTime},
+        {27, "LostCharacters", ValueType::Int, Kind::ReadOnly},
     };
     return table;
 }

@@ -14,12 +14,14 @@ enum EditorEventNumber : int {
     kEventFocusLost = 6,
     kEventContextMenu = 7,
     kEventCaretMoved = 8,
+    // A paste or drop replaced characters the code page lacks; the count is in `flag`.
+    kEventCharactersLost = 9,
 };
 
 struct EditorEvent {
     int number = 0;
     std::string text;  // CharsTyped: the typed bytes
-    int flag = 0;      // BackspacePressed/DeletePressed: the by-word flag
+    int flag = 0;      // BackspacePressed/DeletePressed: the by-word flag; CharactersLost: count
 };
 
 // Receives events on their way to the host. Returns true when the host's handler returned

@@ -158,6 +158,10 @@ public:
     void FreeAllRows();
     // Compacts the collected wasteful text blocks when their waste pays for a table walk.
     void CompactWhenWorthIt();
+    // Reclaims the text and undo waste a command left while compaction was suspended, so the
+    // command that made it pays for it and not the next key. Never throws: compaction only
+    // saves memory.
+    void CompactDeferredWaste() noexcept;
 
     // ---- Editing primitives -------------------------------------------------------------------
     // Inserts at row position pos (only CR LF breaks a line); pos becomes the row position after
@@ -274,6 +278,10 @@ public:
     int32_t groupStartPending = 0;
     UndoRecord* records = nullptr;
     TextBlock* undoBlocks = nullptr;
+    // Each record text in the undo arena follows a header naming its length and its record, so
+    // compacting a block walks the block's bytes, not the history. A record's serial is its index
+    // plus recordSerialBase, which grows by the records dropped from the front.
+    uint32_t recordSerialBase = 0;
 
     // Where component events go; null: nowhere (tests, or before the component connects).
     EditorEventSink* eventSink = nullptr;
@@ -284,6 +292,9 @@ public:
 
 private:
     int32_t layoutBatchDepth = 0;
+    // Undo blocks whose waste passed their release limit while compaction was held.
+    std::unordered_set<TextBlock*> wastefulUndoBlocks;
+    int32_t undoCompactionHold = 0;
     std::vector<int32_t> batchedLines;  // logical lines left as one row by the open batch
     // Notes the line of head row headRow for the batch; false when that needs memory it cannot get.
     bool LeaveLineForBatch(int headRow);
@@ -324,10 +335,17 @@ private:
     void DropOldestHalf();
     void ResizeRecordText(UndoRecord& record, int n);
     void ReleaseRecordText(UndoRecord& record);
-    char* UndoAllocate(int n, TextBlock** block);
+    // Releases the texts of records [from, to) and compacts the blocks that became wasteful
+    // once at the end, so texts about to go are never moved.
+    void ReleaseRecordTexts(int from, int to);
+    char* UndoAllocate(int n, uint32_t ownerSerial, TextBlock** block);
     void UndoRelease(TextBlock* block, int n);
-    void CompactUndoBlock(TextBlock* block);
+    void CompactUndoBlocks(const std::vector<TextBlock*>& blocks);
+    void CompactWastefulUndoBlocks();
+    void MoveLiveTexts(TextBlock* block);
     void FreeUndoBlock(TextBlock* block);
+    void LinkUndoBlock(TextBlock* block);
+    uint32_t SerialOf(const UndoRecord& record) const;
     void InsertSingleLine(TextPos head, const char* text, int length, TextPos& end);
     void InsertLines(TextPos head, const std::vector<std::string_view>& parts, TextPos& end);
     int ReplaceLineRows(int headRow, int oldRows, int lines, TextPos& pos);

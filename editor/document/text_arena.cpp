@@ -82,6 +82,16 @@ void CPfxEditDoc::CompactWhenWorthIt() {
     for (TextBlock* block : done) FreeBlock(block);
 }
 
+void CPfxEditDoc::CompactDeferredWaste() noexcept {
+    if (suspendCompaction != 0) return;
+    try {
+        CompactWhenWorthIt();
+        CompactWastefulUndoBlocks();
+    } catch (const platform::CMemoryException&) {
+        // Whatever could not move stays where it was, in use; the next release tries again.
+    }
+}
+
 // Moves the bytes of the line headed by row r into `fresh`, fixing its continuation rows.
 void CPfxEditDoc::MoveLineTo(TextBlock* fresh, int r) {
     LineRecord& head = rows[r];

@@ -7,67 +7,150 @@
 #include "platform/exceptions.h"
 
 // ---- Undo arena: blocks of 32 KiB multiples holding record texts ------------------------------
+//
+// Every text is preceded by a header: its length (negative once released) and the serial of the
+// record that owns it. Compaction walks a block's headers and finds each live text's record in
+// constant time, so its cost is the block's size, whatever the length of the history.
 
-char* CPfxEditDoc::UndoAllocate(int n, TextBlock** owner) {
+namespace {
+
+struct UndoTextHeader {
+    int32_t length;  // < 0: released
+    uint32_t owner;  // serial of the owning record
+};
+constexpr int kHeaderSize = static_cast<int>(sizeof(UndoTextHeader));
+
+UndoTextHeader ReadHeader(const char* at) {
+    UndoTextHeader header;
+    std::memcpy(&header, at, sizeof header);
+    return header;
+}
+
+void WriteHeader(char* at, int32_t length, uint32_t owner) {
+    const UndoTextHeader header{length, owner};
+    std::memcpy(at, &header, sizeof header);
+}
+
+char* HeaderOf(char* text) {
+    return text - kHeaderSize;
+}
+
+void Unlink(TextBlock*& list, TextBlock* block) {
+    if (block->prevBlock != nullptr) block->prevBlock->nextBlock = block->nextBlock;
+    if (block->nextBlock != nullptr) block->nextBlock->prevBlock = block->prevBlock;
+    if (list == block) list = block->nextBlock;
+    block->prevBlock = block->nextBlock = nullptr;
+}
+
+}  // namespace
+
+uint32_t CPfxEditDoc::SerialOf(const UndoRecord& record) const {
+    return static_cast<uint32_t>(&record - records) + recordSerialBase;
+}
+
+char* CPfxEditDoc::UndoAllocate(int n, uint32_t ownerSerial, TextBlock** owner) {
+    const int size = n + kHeaderSize;
     TextBlock* block = undoBlocks;
-    while (block != nullptr && block->free < static_cast<uint32_t>(n)) block = block->nextBlock;
+    while (block != nullptr && block->free < static_cast<uint32_t>(size)) block = block->nextBlock;
     if (block == nullptr) {
-        const size_t size = TextBlock::SizeFor(n, undoBlockUnit);
-        block = static_cast<TextBlock*>(std::malloc(size));
+        const size_t bytes = TextBlock::SizeFor(size, undoBlockUnit);
+        block = static_cast<TextBlock*>(std::malloc(bytes));
         if (block == nullptr) platform::ThrowMemoryException();
-        block->Init(size);
-        block->nextBlock = undoBlocks;
-        if (undoBlocks != nullptr) undoBlocks->prevBlock = block;
-        undoBlocks = block;
+        block->Init(bytes);
+        LinkUndoBlock(block);
     }
-    char* bytes = block->nextFree;
-    block->nextFree += n;
-    block->free -= static_cast<uint32_t>(n);
+    WriteHeader(block->nextFree, n, ownerSerial);
+    char* text = block->nextFree + kHeaderSize;
+    block->nextFree += size;
+    block->free -= static_cast<uint32_t>(size);
     *owner = block;
-    return bytes;
+    return text;
 }
 
 void CPfxEditDoc::FreeUndoBlock(TextBlock* block) {
-    if (block->prevBlock != nullptr) block->prevBlock->nextBlock = block->nextBlock;
-    if (block->nextBlock != nullptr) block->nextBlock->prevBlock = block->prevBlock;
-    if (undoBlocks == block) undoBlocks = block->nextBlock;
+    Unlink(undoBlocks, block);
+    wastefulUndoBlocks.erase(block);
     std::free(block);
 }
 
+// `n` counts the text and its header.
 void CPfxEditDoc::UndoRelease(TextBlock* block, int n) {
+    const bool wasteful = block->released >= block->releaseLimit;
     block->released += static_cast<uint32_t>(n);
     if (static_cast<int64_t>(block->capacity) - block->free - block->released <= 0) {
         FreeUndoBlock(block);
-    } else if (block->released >= block->releaseLimit && suspendCompaction == 0) {
-        CompactUndoBlock(block);
+        return;
+    }
+    if (wasteful || block->released < block->releaseLimit) return;
+    wastefulUndoBlocks.insert(block);
+    CompactWastefulUndoBlocks();
+}
+
+void CPfxEditDoc::CompactWastefulUndoBlocks() {
+    if (wastefulUndoBlocks.empty() || suspendCompaction != 0 || undoCompactionHold != 0) return;
+    const std::vector<TextBlock*> blocks(wastefulUndoBlocks.begin(), wastefulUndoBlocks.end());
+    wastefulUndoBlocks.clear();
+    CompactUndoBlocks(blocks);
+}
+
+// Moves the texts still living in `blocks` to other storage and frees the blocks.
+void CPfxEditDoc::CompactUndoBlocks(const std::vector<TextBlock*>& blocks) {
+    // Unlink first so the texts cannot be placed back into a block being emptied.
+    for (TextBlock* block : blocks) Unlink(undoBlocks, block);
+    size_t done = 0;
+    try {
+        for (; done < blocks.size(); ++done) {
+            MoveLiveTexts(blocks[done]);
+            std::free(blocks[done]);
+        }
+    } catch (...) {
+        // Out of memory: the blocks not yet emptied stay in use, every text still reachable.
+        for (size_t i = done; i < blocks.size(); ++i) LinkUndoBlock(blocks[i]);
+        throw;
     }
 }
 
-// Moves the texts still living in `block` to other storage and frees the block.
-void CPfxEditDoc::CompactUndoBlock(TextBlock* block) {
-    // Unlink first so the texts cannot be placed back into the block being emptied.
-    if (block->prevBlock != nullptr) block->prevBlock->nextBlock = block->nextBlock;
-    if (block->nextBlock != nullptr) block->nextBlock->prevBlock = block->prevBlock;
-    if (undoBlocks == block) undoBlocks = block->nextBlock;
-    for (int i = 0; i < recordCount; ++i) {
-        UndoRecord& record = records[i];
-        if (record.textBlock != block || record.textLength == 0) continue;
-        TextBlock* owner;
-        char* moved = UndoAllocate(record.textLength, &owner);
-        std::memcpy(moved, record.text, static_cast<size_t>(record.textLength));
-        record.text = moved;
-        record.textBlock = owner;
+void CPfxEditDoc::LinkUndoBlock(TextBlock* block) {
+    block->prevBlock = nullptr;
+    block->nextBlock = undoBlocks;
+    if (undoBlocks != nullptr) undoBlocks->prevBlock = block;
+    undoBlocks = block;
+}
+
+void CPfxEditDoc::MoveLiveTexts(TextBlock* block) {
+    for (char* at = block->Bytes(); at < block->nextFree;) {
+        const UndoTextHeader header = ReadHeader(at);
+        const int32_t length = header.length < 0 ? -header.length : header.length;
+        if (header.length > 0) {
+            UndoRecord& record = records[header.owner - recordSerialBase];
+            TextBlock* owner;
+            char* moved = UndoAllocate(length, header.owner, &owner);
+            std::memcpy(moved, record.text, static_cast<size_t>(length));
+            record.text = moved;
+            record.textBlock = owner;
+            // Released here too, so that a block left half emptied by a failure stays exact.
+            WriteHeader(at, -length, 0);
+            block->released += static_cast<uint32_t>(kHeaderSize + length);
+        }
+        at += kHeaderSize + length;
     }
-    std::free(block);
 }
 
 void CPfxEditDoc::ReleaseRecordText(UndoRecord& record) {
     if (record.textLength > 0 && record.textBlock != nullptr) {
-        UndoRelease(record.textBlock, record.textLength);
+        WriteHeader(HeaderOf(record.text), -record.textLength, 0);
+        UndoRelease(record.textBlock, record.textLength + kHeaderSize);
     }
     record.text = nullptr;
     record.textBlock = nullptr;
     record.textLength = 0;
+}
+
+void CPfxEditDoc::ReleaseRecordTexts(int from, int to) {
+    ++undoCompactionHold;
+    for (int i = from; i < to; ++i) ReleaseRecordText(records[i]);
+    --undoCompactionHold;
+    CompactWastefulUndoBlocks();
 }
 
 void CPfxEditDoc::ResizeRecordText(UndoRecord& record, int n) {
@@ -76,7 +159,7 @@ void CPfxEditDoc::ResizeRecordText(UndoRecord& record, int n) {
         record.text = nullptr;
         record.textBlock = nullptr;
         record.textLength = 0;
-        if (n > 0) record.text = UndoAllocate(n, &record.textBlock);
+        if (n > 0) record.text = UndoAllocate(n, SerialOf(record), &record.textBlock);
         record.textLength = n;
         return;
     }
@@ -87,15 +170,17 @@ void CPfxEditDoc::ResizeRecordText(UndoRecord& record, int n) {
         block->free += static_cast<uint32_t>(old - n);
         block->nextFree -= old - n;
         record.textLength = n;
+        WriteHeader(HeaderOf(record.text), n, SerialOf(record));
         return;
     }
     TextBlock* owner;
-    char* bytes = UndoAllocate(n, &owner);
+    char* bytes = UndoAllocate(n, SerialOf(record), &owner);
     std::memcpy(bytes, record.text, static_cast<size_t>(std::min(old, n)));
+    WriteHeader(HeaderOf(record.text), -old, 0);
     record.text = bytes;
     record.textBlock = owner;
     record.textLength = n;
-    UndoRelease(block, old);
+    UndoRelease(block, old + kHeaderSize);
 }
 
 // ---- Records --------------------------------------------------------------------------------
@@ -106,6 +191,7 @@ void CPfxEditDoc::FreeUndoHistory() {
     records = nullptr;
     recordCount = spareRecords = 0;
     undoPosition = savedPosition = 0;
+    recordSerialBase = 0;
     currentKind = 0;
     groupDepth = 0;
     groupStartPending = 0;
@@ -138,7 +224,8 @@ static int OldestKeptRecord(const UndoRecord* records, int count) {
             return i;
     }
     for (int i = count / 2 - 1; i > 0; --i) {
-        if ((records[i].flags & kUndoGroupStart) != 0 || (records[i].flags & kUndoGroupMember) == 0) {
+        if ((records[i].flags & kUndoGroupStart) != 0 ||
+            (records[i].flags & kUndoGroupMember) == 0) {
             lastStart = i;
             break;
         }
@@ -148,9 +235,10 @@ static int OldestKeptRecord(const UndoRecord* records, int count) {
 
 void CPfxEditDoc::DropOldestHalf() {
     const int h = OldestKeptRecord(records, recordCount);
-    for (int i = 0; i < h; ++i) ReleaseRecordText(records[i]);
+    ReleaseRecordTexts(0, h);
     records[h].flags |= kUndoGroupStart;
     std::memmove(records, records + h, static_cast<size_t>(recordCount - h) * sizeof(UndoRecord));
+    recordSerialBase += static_cast<uint32_t>(h);
     recordCount -= h;
     undoPosition -= h;
     spareRecords += h;
@@ -161,7 +249,7 @@ void CPfxEditDoc::DropOldestHalf() {
 UndoRecord& CPfxEditDoc::NewRecord(uint16_t typeBit) {
     // Drop the redo tail. When it held the saved position, that text cannot come back
     // through the history any more, so the saved position becomes unreachable.
-    for (int i = undoPosition; i < recordCount; ++i) ReleaseRecordText(records[i]);
+    ReleaseRecordTexts(undoPosition, recordCount);
     spareRecords += recordCount - undoPosition;
     recordCount = undoPosition;
     if (savedPosition > undoPosition) savedPosition = -1;

@@ -370,6 +370,9 @@ private:
     void DragWordsTo(platform::Point text);
     TextPos HitTestText(platform::Point text, int* xOut = nullptr) const;
     bool ReceiveDropText(const platform::DropData& data, std::string& bytes);
+    // Tells the document (notice 262) and the host (event CharactersLost) that received text
+    // lost `count` characters the code page lacks.
+    void ReportLostCharacters(int count);
 
     mutable std::unique_ptr<platform::DrawSurface> m_measuring;
     mutable platform::LogFont m_measuringFont{};
@@ -391,8 +394,8 @@ public:
     // Finds the pattern from start (forward to the end of the text, or backward to its
     // start; the caller's end is ignored). On a match start and end receive its range; with
     // markAll every line holding a match is bookmarked instead and start and end are kept.
-    bool FindText(TextPos& start, TextPos& end, const char* pattern, bool matchCase,
-                  bool wholeWord, bool forward, bool markAll, bool wrapAround);
+    bool FindText(TextPos& start, TextPos& end, const char* pattern, bool matchCase, bool wholeWord,
+                  bool forward, bool markAll, bool wrapAround);
     // replaceOne: replaces [start, end) by the replacement, start and end receive the
     // inserted range. Otherwise replaces every match in the text or the stream selection.
     bool ReplaceText(TextPos& start, TextPos& end, const char* pattern, const char* replacement,

@@ -68,6 +68,11 @@ int CPfxEditView::Paste(int line, int offset, int mode) {
     } else {
         InsertStream(pos, text, length);
     }
-    if (received.replacedChars > 0) m_pDoc->ReportNotice(kNoticeCharactersReplaced, received.replacedChars);
+    if (received.replacedChars > 0) ReportLostCharacters(received.replacedChars);
     return 1;
+}
+
+void CPfxEditView::ReportLostCharacters(int count) {
+    m_pDoc->ReportNotice(kNoticeCharactersReplaced, count);
+    FireEvent(EditorEvent{kEventCharactersLost, {}, count});
 }

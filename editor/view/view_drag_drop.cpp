@@ -41,7 +41,8 @@ platform::DropEffect CPfxEditView::OnDragOver(const platform::DropData& data, un
     if (m_pDoc->ReadOnly != 0 || !data.HasText() || m_pWindow == nullptr)
         return platform::kDropNone;
     int x = 0;
-    const TextPos hit = HitTestText(platform::Point{ClientToTextX(point.x), ClientToTextY(point.y)}, &x);
+    const TextPos hit =
+        HitTestText(platform::Point{ClientToTextX(point.x), ClientToTextY(point.y)}, &x);
     PlaceCaret(x, RowTop(hit.line));
     return (keyFlags & platform::MK_CONTROL) != 0 ? platform::kDropCopy : platform::kDropMove;
 }
@@ -61,7 +62,7 @@ bool CPfxEditView::ReceiveDropText(const platform::DropData& data, std::string& 
     if (!data.GetText(received)) return false;
     bytes = std::move(received.bytes);
     bytes.resize(strnlen(bytes.data(), bytes.size()));  // the text ends at a zero byte
-    if (received.replacedChars > 0) m_pDoc->ReportNotice(kNoticeCharactersReplaced, received.replacedChars);
+    if (received.replacedChars > 0) ReportLostCharacters(received.replacedChars);
     return true;
 }
 
@@ -90,8 +91,7 @@ bool CPfxEditView::OnDrop(const platform::DropData& data, platform::DropEffect e
     return true;
 }
 
-int CPfxEditView::InsertDropped(const std::string& text, bool ownColumnBlock, int offset,
-                                int row) {
+int CPfxEditView::InsertDropped(const std::string& text, bool ownColumnBlock, int offset, int row) {
     ClearSelection();
     TextPos pos = SnapToChar(TextPos{offset, row});
     const bool self = m_bDragSource != 0;
@@ -113,7 +113,8 @@ int CPfxEditView::InsertDropped(const std::string& text, bool ownColumnBlock, in
     const LineRecord& startRow = m_pDoc->rows[start.line];
     start.offset = CharBoundaryAtOrAfter(startRow.text, startRow.rowLength, start.offset);
     if (asBlock) {
-        ColumnSelect(platform::Rect{startX, RowTop(start.line), m_nBlockRightX, RowTop(m_nCaretRow)});
+        ColumnSelect(
+            platform::Rect{startX, RowTop(start.line), m_nBlockRightX, RowTop(m_nCaretRow)});
     } else {
         SetSelection(start);
     }
@@ -146,7 +147,8 @@ void CPfxEditView::AdjustDropForMove(TextPos& pos) {
     const LineRecord& last = m_pDoc->rows[m_nSelLastRow];
     const int i = m_pDoc->PosToIndex(pos);
     const int e = m_pDoc->PosToIndex(TextPos{std::min(last.selEnd, last.rowLength), m_nSelLastRow});
-    const int s = m_pDoc->PosToIndex(TextPos{std::min(first.selStart, first.rowLength), m_nSelFirstRow});
+    const int s =
+        m_pDoc->PosToIndex(TextPos{std::min(first.selStart, first.rowLength), m_nSelFirstRow});
     DeleteSelectedText();
     pos = m_pDoc->IndexToPos(i - (e - s));
 }

@@ -95,17 +95,30 @@ std::vector<Edit> TrimEdits(const char* text, int length) {
     return {Edit{start, length - start, {}}};
 }
 
+// The column rule of the transformations: a tab runs to the next multiple of the tab size, a
+// double-byte character takes two columns, any other byte one. Returns the column after the
+// character at `at` and moves `at` past it.
+int ColumnAfter(const char* text, int length, int& at, int column, int tabSize) {
+    if (text[at] == '\t') {
+        ++at;
+        return column + tabSize - column % tabSize;
+    }
+    const int next = NextCharOffset(text, length, at);
+    column += next - at;
+    at = next;
+    return column;
+}
+
 std::vector<Edit> TabsToSpacesEdits(const char* text, int length, int tabSize) {
     std::vector<Edit> edits;
     int column = 0;
-    for (int at = 0; at < length; ++at) {
-        if (text[at] != '\t') {
-            ++column;
-            continue;
+    for (int at = 0; at < length;) {
+        const int start = at;
+        const int next = ColumnAfter(text, length, at, column, tabSize);
+        if (text[start] == '\t') {
+            edits.push_back(Edit{start, 1, std::string(static_cast<size_t>(next - column), ' ')});
         }
-        const int spaces = tabSize - column % tabSize;
-        edits.push_back(Edit{at, 1, std::string(static_cast<size_t>(spaces), ' ')});
-        column += spaces;
+        column = next;
     }
     return edits;
 }
@@ -122,25 +135,20 @@ std::vector<Edit> SpacesToTabsEdits(const char* text, int length, int tabSize, b
             if (run == needed) edits.push_back(Edit{at, needed, "\t"});
             column += run;
             at += run;
-        } else if (c == '\t') {
-            column += tabSize - column % tabSize;
-            ++at;
-        } else if (leadingOnly) {
+        } else if (c != '\t' && leadingOnly) {
             break;
         } else {
-            ++column;
-            ++at;
+            column = ColumnAfter(text, length, at, column, tabSize);
         }
     }
     return edits;
 }
 
-// Visual column of a byte offset, counted from the line start with the given tab size.
-int ColumnOf(const char* text, int offset, int tabSize) {
+// Visual column of a byte offset, counted from the line start.
+int ColumnOf(const char* text, int length, int offset, int tabSize) {
     int column = 0;
-    for (int at = 0; at < offset; ++at) {
-        column += text[at] == '\t' ? tabSize - column % tabSize : 1;
-    }
+    for (int at = 0; at < offset && at < length;)
+        column = ColumnAfter(text, length, at, column, tabSize);
     return column;
 }
 
@@ -148,10 +156,8 @@ int ColumnOf(const char* text, int offset, int tabSize) {
 int OffsetOfColumn(const char* text, int length, int column, int tabSize) {
     int reached = 0;
     int at = 0;
-    while (at < length && reached < column) {
-        reached += text[at] == '\t' ? tabSize - reached % tabSize : 1;
-        at = NextCharOffset(text, length, at);
-    }
+    while (at < length && reached < column)
+        reached = ColumnAfter(text, length, at, reached, tabSize);
     return at;
 }
 
@@ -253,7 +259,7 @@ bool CPfxEditView::RunBlankCommand(uint16_t undoKind, int blankMode) {
     int caretColumn = 0;
     {
         const LineRecord& head = m_pDoc->rows[HeadRowOfLine(caret.line)];
-        caretColumn = ColumnOf(head.text, caret.offset, tabSize);
+        caretColumn = ColumnOf(head.text, head.lineLengthOrBack, caret.offset, tabSize);
     }
     bool changed = false;
     LayoutBatch batch(*m_pDoc);

@@ -91,6 +91,7 @@ int CPfxEditView::ApplyHistory(bool undo) {
             result = doc.LogicalToRow(logical);
         }
     }
+    if (replaceAll) doc.CompactDeferredWaste();
     // Restored text that ends in a lone lead byte pairs it with the byte after it; the caret
     // goes behind that character, never into it.
     const LineRecord& resultRow = doc.rows[result.line];

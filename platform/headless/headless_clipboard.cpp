@@ -36,7 +36,7 @@ void HeadlessClipboard::Empty() {
 bool HeadlessDropData::GetText(ReceivedText& text) const {
     if (!m_hasText) return false;
     text.bytes = m_bytes;
-    text.replacedChars = 0;
+    text.replacedChars = m_replacedChars;
     return true;
 }
 

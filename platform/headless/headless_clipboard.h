@@ -42,11 +42,14 @@ public:
     bool HasText() const override { return m_hasText; }
     bool GetText(ReceivedText& text) const override;
     bool IsOwnColumnDrag() const override { return m_ownColumnDrag; }
+    // As from another program whose text held characters the code page lacks.
+    void SetReplacedCharacters(int count) { m_replacedChars = count; }
 
 private:
     std::string m_bytes;
     bool m_ownColumnDrag;
     bool m_hasText;
+    int m_replacedChars = 0;
 };
 
 }  // namespace platform

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -19,8 +22,12 @@
 #include "app/main_window.h"
 #include "app/scripted_dialogs.h"
 
-namespace apptest {
+// Readable failures for Qt strings.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
+namespace apptest {
 
 struct AppWindow : ::testing::Test {
     app::AppGlobals globals;
@@ -78,6 +85,22 @@ struct AppWindow : ::testing::Test {
     }
 
     QString Caption() const { return window->windowTitle(); }
+
+    // The menu action at a path of captions ("&E.编辑", "&D.删除", "&L.删除一行"); null when
+    // absent.
+    QAction* MenuAction(const QStringList& path) const {
+        QList<QAction*> actions = window->menuBar()->actions();
+        QAction* found = nullptr;
+        for (const QString& caption : path) {
+            found = nullptr;
+            for (QAction* action : actions) {
+                if (action->text() == caption) found = action;
+            }
+            if (found == nullptr) return nullptr;
+            if (found->menu() != nullptr) actions = found->menu()->actions();
+        }
+        return found;
+    }
 
     // Runs `command`, which opens a modal window of type T; `act` is called with that
     // window once it shows (the command may run event loops of its own before, as a build

@@ -3,10 +3,13 @@
 
 #include <QApplication>
 
+#include "app/qt_translations.h"
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
                                                                      : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    app::InstallQtTranslations(app);  // the tests see Qt's texts as users do
     return RUN_ALL_TESTS();
 }

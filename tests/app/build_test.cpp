@@ -1,6 +1,10 @@
 // The two build commands through the real window and the real assembler: the statement in the
 // result window, the caret and the output window after a failed build, the binary file.
+#include <QClipboard>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
 
 #include "app/build_commands.h"
 #include "app/nasm/output_window.h"
@@ -49,6 +53,40 @@ TEST_F(Build, CommentLinesFollowTheStatementInGbk) {
     CompileAndReadResult();
     EXPECT_EQ(window->Build().LastStatement(),
               app::ToEditorText(QStringLiteral("置入代码 ({195,144})\r\n'ret ; 返回\r\n'\tnop\r\n")));
+}
+
+TEST_F(Build, CopyButtonPutsStatementAndCommentLinesOnTheClipboard) {
+    SetText(app::ToEditorText(QStringLiteral("ret\t; 返回\r\nnop\t; 空\r\n")));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    dialogs.QueueAnswer(MessageAnswer::Yes);
+    QString copied;
+    QFont font;
+    int semicolonX = -1;
+    WithModal<nasm::ResultWindow>([this] { window->CompileToInlineCode(); },
+                                  [&](nasm::ResultWindow& result) {
+                                      EXPECT_EQ(result.CopyButton()->text(),
+                                                QStringLiteral("复制(&C)"));
+                                      result.CopyButton()->click();
+                                      copied = QApplication::clipboard()->text();
+                                      font = result.TextBox()->font();
+                                      // The ";" after "'ret" and a tab stands in column 8.
+                                      QTextCursor cursor(result.TextBox()->document());
+                                      cursor.setPosition(result.TextBox()->toPlainText().indexOf(';'));
+                                      semicolonX = result.TextBox()->cursorRect(cursor).x() -
+                                                   result.TextBox()->cursorRect(QTextCursor(
+                                                       result.TextBox()->document())).x();
+                                      EXPECT_TRUE(result.isVisible()) << "copying keeps the window";
+                                      result.accept();
+                                  });
+    EXPECT_EQ(copied, QStringLiteral("置入代码 ({195,144})\n'ret\t; 返回\n'nop\t; 空\n"));
+    // Fixed pitch with Chinese two columns wide: the comment columns line up as in the editor.
+    const QFontMetrics metrics(font);
+    const int column = metrics.horizontalAdvance(QLatin1Char('M'));
+    EXPECT_GT(column, 0);
+    for (const char* ascii : {"i", "l", ".", " ", "'"})
+        EXPECT_EQ(metrics.horizontalAdvance(QLatin1String(ascii)), column) << ascii;
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("返")), 2 * column);
+    EXPECT_EQ(semicolonX, 8 * column);
 }
 
 TEST_F(Build, FailedBuildPutsTheCaretOnTheErrorLineAndFillsTheOutputWindow) {

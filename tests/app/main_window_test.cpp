@@ -14,21 +14,6 @@ namespace {
 using app::EditorFlag;
 using app::MessageAnswer;
 
-// The action at a path of captions ("&E.编辑", "&D.删除", "&L.删除一行"); null when absent.
-QAction* FindAction(QMenuBar* bar, const QStringList& path) {
-    QList<QAction*> actions = bar->actions();
-    QAction* found = nullptr;
-    for (const QString& caption : path) {
-        found = nullptr;
-        for (QAction* action : actions) {
-            if (action->text() == caption) found = action;
-        }
-        if (found == nullptr) return nullptr;
-        if (found->menu() != nullptr) actions = found->menu()->actions();
-    }
-    return found;
-}
-
 struct MenuItem {
     QStringList path;
     const char* keys;
@@ -42,6 +27,7 @@ TEST_F(AppWindow, EveryMenuItemHasItsCaptionAndHotKey) {
         {{"&F.文件", "&A.另存为"}, ""},
         {{"&F.文件", "&V.打印预览"}, ""},
         {{"&F.文件", "&P.打印"}, "Ctrl+P"},
+        {{"&F.文件", "&R.最近打开的文件"}, ""},
         {{"&F.文件", "&E.退出"}, ""},
         {{"&E.编辑", "&U.撤消"}, "Ctrl+Z"},
         {{"&E.编辑", "&R.重做"}, "Ctrl+Y"},
@@ -64,6 +50,7 @@ TEST_F(AppWindow, EveryMenuItemHasItsCaptionAndHotKey) {
         {{"&V.查看", "显示行号条"}, ""},
         {{"&V.查看", "显示标尺栏"}, ""},
         {{"&V.查看", "只读模式"}, ""},
+        {{"&V.查看", "自动换行"}, "Alt+Z"},
         {{"&S.搜索", "查找"}, "Ctrl+F"},
         {{"&S.搜索", "查找下一个"}, "F3"},
         {{"&S.搜索", "查找上一个"}, "Shift+F3"},
@@ -74,13 +61,13 @@ TEST_F(AppWindow, EveryMenuItemHasItsCaptionAndHotKey) {
         {{"&S.搜索", "下一个书签"}, "F2"},
         {{"&S.搜索", "上一个书签"}, "Shift+F2"},
         {{"&S.搜索", "清除全部书签"}, ""},
-        {{"&C.编译", "&T.编译为置入代码"}, ""},
-        {{"&C.编译", "&B.编译为字节集文件"}, ""},
+        {{"&C.编译", "&T.编译为置入代码"}, "F7"},
+        {{"&C.编译", "&B.编译为字节集文件"}, "Ctrl+F7"},
         {{"&H.帮助", "&A.关于"}, ""},
     };
     for (const MenuItem& item : items) {
         SCOPED_TRACE(item.path.join(" > ").toStdString());
-        QAction* action = FindAction(window->menuBar(), item.path);
+        QAction* action = MenuAction(item.path);
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(item.keys)));
     }

@@ -118,6 +118,9 @@ TEST_F(Search, BothWindowsAreSeededWithTheSelectionElseTheLastFoundText) {
     const Case cases[] = {
         {"selection", {{0, 4}, {0, 7}}, "eax"},
         {"no selection", {{-1, -1}, {-1, -1}}, "push"},
+        // No match spans lines: a selection over a line break is no search text.
+        {"selection over two lines", {{0, 4}, {1, 4}}, "push"},
+        {"whole line with its break", {{0, 0}, {1, 0}}, "push"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,25 +145,150 @@ TEST_F(Search, BothWindowsAreSeededWithTheSelectionElseTheLastFoundText) {
     EXPECT_EQ(window->ReplaceWindow(), nullptr);
 }
 
-TEST_F(Search, ReplaceFindsThenReplacesTheMatch) {
-    SetText("mov eax, eax");
-    window->OpenReplace();
-    app::ReplaceDialog* replace = window->ReplaceWindow();
-    ASSERT_NE(replace, nullptr);
-    replace->FindTextBox()->setText(QStringLiteral("eax"));
-    replace->ReplacementBox()->setText(QStringLiteral("ebx"));
+struct ReplaceWindow : Search {
+    app::ReplaceDialog* replace = nullptr;
+    // Opens the Replace window with these texts typed in.
+    void Open(const QString& find, const QString& replacement) {
+        window->OpenReplace();
+        replace = window->ReplaceWindow();
+        ASSERT_NE(replace, nullptr);
+        replace->FindTextBox()->setText(find);
+        replace->ReplacementBox()->setText(replacement);
+    }
+    std::vector<QString> MessageTexts() const {
+        std::vector<QString> texts;
+        for (const app::MessageRequest& m : dialogs.Messages()) texts.push_back(m.text);
+        return texts;
+    }
+};
+
+// Each click replaces the selected match and selects the next one; once none is left the
+// window says so, and further clicks change nothing (they used to insert the replacement at
+// the caret again and again).
+TEST_F(ReplaceWindow, ReplaceWalksThroughTheMatchesAndNeverDamagesText) {
+    SetText("mov ecx, ebx\r\nadd ecx, ecx");
+    Open("ecx", "edx");
     replace->FindNextButton()->click();
+    EXPECT_EQ(Selection(), (EditorRange{{0, 4}, {0, 7}}));
     EXPECT_TRUE(replace->ReplaceButton()->isEnabled());
+
     replace->ReplaceButton()->click();
-    EXPECT_EQ(Editor().GetText(), "mov ebx, eax");
-    EXPECT_EQ(globals.findOptions.text, "eax");
-    replace->FindNextButton()->click();
+    EXPECT_EQ(Editor().GetText(), "mov edx, ebx\r\nadd ecx, ecx");
+    EXPECT_EQ(Selection(), (EditorRange{{1, 4}, {1, 7}})) << "the next match is selected";
     replace->ReplaceButton()->click();
-    EXPECT_EQ(Editor().GetText(), "mov ebx, ebx");
-    replace->FindNextButton()->click();
+    EXPECT_EQ(Selection(), (EditorRange{{1, 9}, {1, 12}}));
+    replace->ReplaceButton()->click();
+    EXPECT_EQ(Editor().GetText(), "mov edx, ebx\r\nadd edx, edx");
+    EXPECT_EQ(MessageTexts(), std::vector<QString>{QStringLiteral("搜索字符串未找到!")});
     EXPECT_FALSE(replace->ReplaceButton()->isEnabled());
-    ASSERT_EQ(dialogs.Messages().size(), 1u);
-    EXPECT_EQ(dialogs.Messages()[0].text, QStringLiteral("搜索字符串未找到!"));
+
+    // Enabled again by hand (or by a later find), a click without a match changes nothing.
+    replace->ReplaceButton()->setEnabled(true);
+    replace->ReplaceButton()->click();
+    EXPECT_EQ(Editor().GetText(), "mov edx, ebx\r\nadd edx, edx");
+    EXPECT_EQ(globals.findOptions.text, "ecx");
+}
+
+// What is selected when 替换 is clicked decides whether it is replaced: only a match of the
+// find text under the window's options; anything else only moves on to the next match.
+TEST_F(ReplaceWindow, ReplaceChangesTheSelectionOnlyWhenItIsAMatch) {
+    struct Case {
+        const char* name;
+        bool matchCase;
+        bool wholeWord;
+        EditorRange selection;
+        std::string after;
+        EditorRange selectedAfter;
+    };
+    const Case cases[] = {
+        {"exact match", false, false, {{0, 4}, {0, 7}}, "mov ebx, EAX, eaxe", {{0, 9}, {0, 12}}},
+        {"other case, case ignored",
+         false,
+         false,
+         {{0, 9}, {0, 12}},
+         "mov eax, ebx, eaxe",
+         {{0, 14}, {0, 17}}},
+        {"other case, case matters",
+         true,
+         false,
+         {{0, 9}, {0, 12}},
+         "mov eax, EAX, eaxe",
+         {{0, 14}, {0, 17}}},
+        {"part of a word, whole words",
+         false,
+         true,
+         {{0, 14}, {0, 17}},
+         "mov eax, EAX, eaxe",
+         {{-1, -1}, {-1, -1}}},
+        {"not the find text",
+         false,
+         false,
+         {{0, 0}, {0, 3}},
+         "mov eax, EAX, eaxe",
+         {{0, 4}, {0, 7}}},
+        {"caret only", false, false, {{0, 2}, {0, 2}}, "mov eax, EAX, eaxe", {{0, 4}, {0, 7}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetText("mov eax, EAX, eaxe");
+        Open("eax", "ebx");
+        replace->MatchCaseBox()->setChecked(c.matchCase);
+        replace->WholeWordBox()->setChecked(c.wholeWord);
+        Editor().SelectRange(c.selection.start.line, c.selection.start.column, c.selection.end.line,
+                             c.selection.end.column);
+        replace->ReplaceButton()->setEnabled(true);
+        replace->ReplaceButton()->click();
+        EXPECT_EQ(Editor().GetText(), c.after);
+        if (c.selectedAfter.start.line >= 0) {
+            EXPECT_EQ(Selection(), c.selectedAfter);
+        }
+        replace->CancelButton()->click();
+        QApplication::processEvents();
+        dialogs.ClearRecords();
+    }
+}
+
+TEST_F(ReplaceWindow, ReplacingOneMatchIsOneUndoStep) {
+    SetText("push eax\r\npush eax");
+    Open("eax", "ebx");
+    replace->FindNextButton()->click();
+    replace->ReplaceButton()->click();
+    EXPECT_EQ(Editor().GetText(), "push ebx\r\npush eax");
+    Editor().Undo();
+    EXPECT_EQ(Editor().GetText(), "push eax\r\npush eax");
+}
+
+// A selection of several lines checks "仅在选定区域" when the window opens; replace all then
+// stays inside it and says how many places it changed.
+TEST_F(ReplaceWindow, ReplaceAllInTheSelectionStaysInsideItAndCounts) {
+    SetText("mov eax, 1\r\nmov eax, eax\r\nmov eax, 3\r\nmov eax, 4");
+    Editor().SelectRange(1, 0, 2, 10);
+    Open("eax", "ecx");
+    EXPECT_TRUE(replace->InSelectionBox()->isChecked());
+    replace->ReplaceAllButton()->click();
+    EXPECT_EQ(Editor().GetText(), "mov eax, 1\r\nmov ecx, ecx\r\nmov ecx, 3\r\nmov eax, 4");
+    EXPECT_EQ(MessageTexts(), std::vector<QString>{QStringLiteral("已替换 3 处。")});
+    EXPECT_EQ(Selection(), (EditorRange{{1, 0}, {2, 10}})) << "the processed range stays selected";
+    replace->CancelButton()->click();
+    QApplication::processEvents();
+
+    // A selection within one line leaves the box off: replace all covers the whole text.
+    Editor().SelectRange(0, 4, 0, 7);
+    Open("eax", "edx");
+    EXPECT_FALSE(replace->InSelectionBox()->isChecked());
+    replace->ReplaceAllButton()->click();
+    EXPECT_EQ(Editor().GetText(), "mov edx, 1\r\nmov ecx, ecx\r\nmov ecx, 3\r\nmov edx, 4");
+}
+
+TEST_F(ReplaceWindow, ReplaceAllInASelectionThatIsGoneChangesNothing) {
+    SetText("nop\r\nnop");
+    Editor().SelectRange(0, 0, 1, 3);
+    Open("nop", "ret");
+    ASSERT_TRUE(replace->InSelectionBox()->isChecked());
+    Editor().GoToPosition(0, 0);  // the user clicked into the text: nothing is selected
+    replace->ReplaceAllButton()->click();
+    EXPECT_EQ(Editor().GetText(), "nop\r\nnop");
+    EXPECT_EQ(MessageTexts(), std::vector<QString>{QStringLiteral("搜索字符串未找到!")});
 }
 
 TEST_F(Search, ReplaceAllWithAnEmptyReplacementDeletesEveryMatch) {

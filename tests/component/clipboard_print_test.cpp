@@ -32,6 +32,41 @@ TEST_F(ComponentTest, CopyCutPasteAndSelectedText) {
     EXPECT_EQ(Text(), "mov eax\nretmov");
 }
 
+// Characters the code page lacks arrive as its default character; the host hears how many.
+TEST_F(ComponentTest, PasteAndDropThatLostCharactersRaiseCharactersLost) {
+    auto lostCounts = [&] {
+        std::vector<int> counts;
+        for (const auto& e : host->Events()) {
+            if (e.number != 9) continue;
+            EXPECT_EQ(e.unit, unit);
+            EXPECT_EQ(e.args.size(), 1u);
+            if (!e.args.empty()) counts.push_back(e.args[0].AsInt());
+        }
+        return counts;
+    };
+    SetText("abc");
+    host->Clipboard().SetTextAsOtherProgram("x");
+    host->ClearEvents();
+    EXPECT_EQ(Call(mPaste, {H::Int(-1), H::Int(-1), H::Int(0)}).AsInt(), 1);
+    EXPECT_TRUE(lostCounts().empty()) << "nothing lost, nothing raised";
+    host->Clipboard().SetTextAsOtherProgram("a?b?", 2);
+    EXPECT_EQ(Call(mPaste, {H::Int(0), H::Int(0), H::Int(0)}).AsInt(), 1);
+    EXPECT_EQ(lostCounts(), std::vector<int>{2});
+    EXPECT_EQ(Text(), "a?b?xabc");
+
+    host->ClearEvents();
+    CPfxEditView& view = host->View(unit);
+    const platform::Rect text = view.m_rcText;
+    const platform::Point point{text.left + 2, text.top + 2};
+    platform::HeadlessDropData data("?z", false);
+    data.SetReplacedCharacters(1);
+    view.OnDragEnter(data, 0, point);
+    EXPECT_TRUE(view.OnDrop(data, platform::kDropCopy, point));
+    EXPECT_EQ(Text(), "?za?b?xabc");
+    EXPECT_EQ(lostCounts(), std::vector<int>{1});
+    EXPECT_EQ(host->Notices(unit).back(), (std::pair<int, int>{kNoticeCharactersReplaced, 1}));
+}
+
 TEST_F(ComponentTest, PastePropertiesFollowTheClipboardAndWrapping) {
     SetText("abc");
     EXPECT_FALSE(Prop(kCanPaste));

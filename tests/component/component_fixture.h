@@ -54,7 +54,7 @@ inline HostValue::FontBytes FontBytesOf(const platform::LogFont& font) {
 enum Prop {
     kFont = 8, kShowLineNumbers, kShowRuler, kShowLineBreaks, kShowWhitespace, kReadOnly,
     kOverwriteMode, kTitle, kModified, kHasSelection, kCanUndo, kCanRedo, kHasEditableText,
-    kCanCut, kCanCopy, kCanPaste, kCanPasteColumn, kWrapOff, kColumnSelection
+    kCanCut, kCanCopy, kCanPaste, kCanPasteColumn, kWrapOff, kColumnSelection, kLostCharacters
 };
 
 enum Method {

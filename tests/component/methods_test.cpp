@@ -262,6 +262,21 @@ TEST_F(ComponentFileTest, LoadAndSave) {
     EXPECT_EQ(host->Events().front().unit, unit);
 }
 
+TEST_F(ComponentFileTest, LostCharactersCountsWhatTheLastLoadReplaced) {
+    // UTF-8 (its first non-ASCII line decides): Chinese the code page holds, then two Hangul
+    // syllables and a Thai letter it lacks.
+    const std::string lossy =
+        Write("lossy.asm", "; \xE4\xB8\xAD\r\n; \xEC\x95\x88\xEB\x85\x95 \xE0\xB8\x81\r\nnop\r\n");
+    const std::string clean = Write("clean.asm", "; \xE4\xB8\xAD\xE6\x96\x87\r\nnop\r\n");
+    EXPECT_EQ(host->ReadProperty(unit, kLostCharacters).AsInt(), 0) << "a new document";
+    ASSERT_TRUE(Call(mLoadFromFile, {H::Text(lossy)}).AsBool());
+    EXPECT_EQ(host->ReadProperty(unit, kLostCharacters).AsInt(), 3);
+    host->WriteProperty(unit, kLostCharacters, H::Int(0));
+    EXPECT_EQ(host->ReadProperty(unit, kLostCharacters).AsInt(), 3) << "read-only";
+    ASSERT_TRUE(Call(mLoadFromFile, {H::Text(clean)}).AsBool());
+    EXPECT_EQ(host->ReadProperty(unit, kLostCharacters).AsInt(), 0);
+}
+
 TEST_F(ComponentFileTest, FailedLoadLeavesEverythingAsItWas) {
     const struct {
         const char* name;

@@ -14,17 +14,17 @@ TEST(ComponentRegistration, TwoTypesInOrderWithTheirTables) {
     EXPECT_TRUE(library.types[0].isWindowUnit);
     EXPECT_STREQ(library.types[1].englishName, "KivCodeEditTypeInfo");
     EXPECT_EQ(library.types[1].properties, nullptr);
-    ASSERT_EQ(library.methods->size(), 43u);
+    ASSERT_EQ(library.methods->size(), 44u);
     for (size_t i = 0; i < library.methods->size(); ++i) {
         EXPECT_EQ((*library.methods)[i].number, static_cast<int>(i));
     }
-    EXPECT_EQ(library.types[0].properties->size(), 27u);
-    EXPECT_EQ(library.types[0].events->size(), 9u);
+    EXPECT_EQ(library.types[0].properties->size(), 28u);
+    EXPECT_EQ(library.types[0].events->size(), 10u);
     std::set<int> recordMethods;
     for (const MethodEntry& m : *library.methods) {
         if (m.owner == MethodEntry::Owner::Record) recordMethods.insert(m.number);
     }
-    EXPECT_EQ(recordMethods, (std::set<int>{19, 20, 21, 22, 23, 24, 41, 42}));
+    EXPECT_EQ(recordMethods, (std::set<int>{19, 20, 21, 22, 23, 24, 41, 42, 43}));
 }
 
 TEST(ComponentRegistration, NotificationAndInterfaceEntryCodes) {
@@ -192,9 +192,36 @@ TEST_F(ComponentTest, RunTimeAndReadOnlyProperties) {
     EXPECT_FALSE(Prop(kModified));
     // Writing a read-only property does nothing.
     host->WriteProperty(unit, kHasEditableText, HostValue::Bool(true));
-    host->WriteProperty(unit, kWrapOff, HostValue::Bool(false));
     EXPECT_FALSE(Prop(kHasEditableText));
+}
+
+// The host's wrap switch: writing false wraps at the window's edge, true unwraps; a language
+// record that carries the window-edge setting keeps the text wrapped when it is applied.
+TEST_F(ComponentTest, WritingWrapOffSwitchesWindowEdgeWrap) {
+    SetText(std::string(200, 'a') + "\r\nb");  // 1,600 pixels: wider than the window
+    const CPfxEditDoc& doc = *host->View(unit).m_pDoc;
+    const int lines = doc.lineCount;
+    host->WriteProperty(unit, kWrapOff, HostValue::Bool(false));
+    EXPECT_FALSE(Prop(kWrapOff));
+    EXPECT_EQ(doc.wrapMode, 1);
+    EXPECT_GT(doc.rowCount, lines);
+    EXPECT_EQ(Text(), std::string(200, 'a') + "\r\nb");
+
+    const int record = host->NewLanguage();
+    host->CallRecordMethod(record, 43, {HostValue::Int(1), HostValue::Int(0)});
+    Call(mSetLanguage, {HostValue::Record(record)});
+    EXPECT_FALSE(Prop(kWrapOff)) << "the record keeps the window-edge wrap";
+    host->CallRecordMethod(record, 43, {HostValue::Int(0), HostValue::Int(0)});
+    Call(mSetLanguage, {HostValue::Record(record)});
+    EXPECT_TRUE(Prop(kWrapOff)) << "a record without wrap unwraps";
+
+    host->WriteProperty(unit, kWrapOff, HostValue::Bool(false));
+    host->WriteProperty(unit, kWrapOff, HostValue::Bool(true));
     EXPECT_TRUE(Prop(kWrapOff));
+    EXPECT_EQ(doc.rowCount, lines);
+    host->CallRecordMethod(record, 42, {});  // the unit goes back to the default language
+    Call(mSetLanguage, {HostValue::Record(record)});
+    host->DeleteLanguage(record);
 }
 
 TEST_F(ComponentTest, WrapOffFollowsTheWrapMode) {

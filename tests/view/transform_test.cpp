@@ -1,4 +1,6 @@
 // Case and blank transformations: results, the bytes they leave alone, undo, selections.
+#include <algorithm>
+
 #include "editor/document/edit_info.h"
 #include "editor/view/letter_case.h"
 #include "tests/view/view_test_support.h"
@@ -169,6 +171,73 @@ TEST(Transform, TrimKeepsTheCaretsByteColumnClamped) {
     ASSERT_TRUE(editor->View().TrimTrailingBlanks());
     EXPECT_EQ(editor->View().CaretPos(), (TextPos{2, 0}));
 }
+
+// Text with the caret marked by '|' (on any line), in the code page's bytes.
+struct MarkedText {
+    std::string bytes;
+    TextPos caret;
+};
+
+MarkedText Marked(const std::u16string& text) {
+    const platform::CodePage& gbk = platform::AnsiCodePage();
+    const size_t bar = text.find(u'|');
+    const std::string before = gbk.FromUtf16(text.substr(0, bar));
+    const size_t lineStart = before.rfind("\r\n");
+    const int line = static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+    const size_t offset =
+        lineStart == std::string::npos ? before.size() : before.size() - lineStart - 2;
+    return MarkedText{before + gbk.FromUtf16(text.substr(bar + 1)),
+                      TextPos{static_cast<int>(offset), line}};
+}
+
+struct CaretCase {
+    const char* name;
+    Command command;
+    std::u16string before;  // '|' marks the caret
+    std::u16string after;   // the same character must follow the caret
+    friend void PrintTo(const CaretCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CaretAfterBlankCommand : public ::testing::TestWithParam<CaretCase> {};
+
+// A double-byte character takes two columns and a tab runs to the next multiple of four, both
+// when the caret's column is measured and when it is found again in the rewritten line.
+TEST_P(CaretAfterBlankCommand, StaysBesideTheSameCharacter) {
+    const CaretCase& c = GetParam();
+    const MarkedText before = Marked(c.before);
+    const MarkedText after = Marked(c.after);
+    auto editor = EditorWith(before.bytes);
+    EditInfo info;
+    info.TabSize = 4;
+    CPfxEditView& view = editor->View();
+    view.SetEditInfo(&info);
+    PutCaret(*editor, before.caret.offset, before.caret.line);
+    ASSERT_TRUE(RunCommand(view, c.command));
+    EXPECT_EQ(JoinedText(editor->Doc()), after.bytes);
+    EXPECT_EQ(view.CaretPos(), after.caret);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChineseAndTabs, CaretAfterBlankCommand,
+    ::testing::Values(
+        CaretCase{"after_a_tab_behind_chinese", Command::TabsToSpaces, u"中\t|x", u"中  |x"},
+        CaretCase{"before_the_chinese", Command::TabsToSpaces, u"|中\tx", u"|中  x"},
+        CaretCase{"between_chinese_and_tab", Command::TabsToSpaces, u"中|\tx", u"中|  x"},
+        CaretCase{"between_two_tabs_around_chinese", Command::TabsToSpaces, u"\t中文|\t注释",
+                  u"    中文|    注释"},
+        CaretCase{"after_full_width_punctuation", Command::TabsToSpaces, u"注释：\t|mov",
+                  u"注释：  |mov"},
+        CaretCase{"on_the_second_line", Command::TabsToSpaces, u"中\tx\r\n文\t|y",
+                  u"中  x\r\n文  |y"},
+        CaretCase{"spaces_after_chinese_become_a_tab", Command::SpacesToTabs, u"中  |x", u"中\t|x"},
+        CaretCase{"chinese_between_converted_runs", Command::SpacesToTabs, u"    中文    |注释",
+                  u"\t中文\t|注释"},
+        CaretCase{"caret_before_chinese_after_a_run", Command::SpacesToTabs, u"a   |中", u"a\t|中"},
+        CaretCase{"caret_inside_chinese_text", Command::SpacesToTabs, u"中文 |注释   x",
+                  u"中文 |注释\tx"},
+        CaretCase{"leading_spaces_before_chinese", Command::LeadingToTabs, u"        中|文 x",
+                  u"\t\t中|文 x"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Transform, ReadOnlyRefusesEveryCommandWithNotice1) {
     auto editor = EditorWith("a b \t");

@@ -1,4 +1,7 @@
 // Undo and redo through the view: groups, folding, the modified flag and the record limit.
+#include <random>
+
+#include "tests/test_seed.h"
 #include "tests/view/view_test_support.h"
 
 namespace {
@@ -143,6 +146,120 @@ TEST_F(UndoFixture, TinyUndoBlocksCompactWhileRecordsComeAndGo) {
     EXPECT_EQ(Lines(doc()).front(), "abcdefghij");
     for (int i = 0; i < 4; ++i) view().Undo();
     EXPECT_EQ(Lines(doc()).front(), "6789abcdefghij");
+}
+
+// Undo blocks that hold a few record texts each, so releasing and compacting happen often.
+void UseTinyUndoBlocks(CPfxEditDoc& doc) {
+    doc.undoBlockUnit = 48 + static_cast<int>(sizeof(TextBlock));
+}
+
+TEST_F(UndoFixture, DiscardingRedoInTheMiddleKeepsTheTextsOfEarlierRecords) {
+    UseTinyUndoBlocks(doc());
+    editor->SetText("0123456789\r\nABCDEFGHIJ\r\nklmnopqrst");
+    std::vector<std::string> states{JoinedText(doc())};
+    // Deletions keep their text from the start; insertions get theirs when undone. Alternating
+    // them, then undoing and redoing part, interleaves kept and redo texts in the same blocks.
+    for (int i = 0; i < 6; ++i) {
+        view().DeleteRange(i % 3, 1, i % 3, 3);
+        states.push_back(JoinedText(doc()));
+        const std::string word = "<" + std::to_string(i) + "\r\n+>";
+        view().InsertTextAt(2 - i % 3, 2, word.data(), static_cast<int>(word.size()));
+        states.push_back(JoinedText(doc()));
+    }
+    for (int i = 0; i < 9; ++i) ASSERT_EQ(view().Undo(), 1);
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(view().Redo(), 1);
+    ASSERT_EQ(JoinedText(doc()), states[7]);
+    // A new edit discards the five records after the undo position.
+    view().DeleteRange(0, 0, 1, 1);
+    states.resize(8);
+    states.push_back(JoinedText(doc()));
+    EXPECT_EQ(doc().recordCount, 8);
+    EXPECT_FALSE(view().CanRedo());
+    for (int i = 8; i > 0; --i) {
+        ASSERT_EQ(view().Undo(), 1);
+        ASSERT_EQ(JoinedText(doc()), states[i - 1]) << "after undoing to state " << i - 1;
+    }
+    for (int i = 1; i <= 8; ++i) {
+        ASSERT_EQ(view().Redo(), 1);
+        ASSERT_EQ(JoinedText(doc()), states[i]) << "after redoing to state " << i;
+    }
+}
+
+// Random insertions and deletions (each one record), undos, redos and new edits that discard
+// redo history, with tiny undo blocks and a small record limit: every state reached by undo or
+// redo must be the text the document had at that point.
+TEST(UndoHistoryModel, UndoAndRedoReachTheRecordedStatesWhileBlocksCompact) {
+    const unsigned seed = TestSeed();
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (replay with PELLICOR_TEST_SEED)");
+    std::mt19937 rng(seed);
+    auto editor = EditorWith("first line\r\nsecond line\r\nthird");
+    CPfxEditView& view = editor->View();
+    CPfxEditDoc& doc = editor->Doc();
+    UseTinyUndoBlocks(doc);
+    doc.recordLimit = 40;
+    doc.growStep = 8;
+    std::vector<std::string> states{JoinedText(doc)};
+    size_t at = 0;  // index of the current state
+    bool dropped = false;
+    auto randomPlace = [&](int& line, int& offset) {
+        line = static_cast<int>(rng() % static_cast<unsigned>(doc.lineCount));
+        offset = static_cast<int>(rng() % static_cast<unsigned>(doc.LineLength(line) + 1));
+    };
+    auto recordEdit = [&] {
+        states.resize(at + 1);
+        states.push_back(JoinedText(doc));
+        ++at;
+        // The oldest half goes at the limit; the states before it are out of reach.
+        const size_t reachable = static_cast<size_t>(doc.undoPosition);
+        if (reachable < at) {
+            states.erase(states.begin(), states.begin() + static_cast<long>(at - reachable));
+            at = reachable;
+            dropped = true;
+        }
+    };
+    for (int step = 0; step < 1500; ++step) {
+        const unsigned op = rng() % 10;
+        if (op < 4) {
+            std::string text;
+            const int length = 1 + static_cast<int>(rng() % 12);
+            for (int i = 0; i < length; ++i) {
+                text += rng() % 8 == 0 ? std::string("\r\n") : std::string(1, 'a' + rng() % 26);
+            }
+            int line, offset;
+            randomPlace(line, offset);
+            view.InsertTextAt(line, offset, text.data(), static_cast<int>(text.size()));
+            recordEdit();
+        } else if (op < 7) {
+            int line1, offset1, line2, offset2;
+            randomPlace(line1, offset1);
+            randomPlace(line2, offset2);
+            if (line1 == line2 && offset1 == offset2) continue;
+            view.DeleteRange(line1, offset1, line2, offset2);
+            recordEdit();
+        } else if (op < 9) {
+            for (unsigned n = 1 + rng() % 4; n > 0 && at > 0; --n) {
+                ASSERT_EQ(view.Undo(), 1) << "step " << step;
+                --at;
+                ASSERT_EQ(JoinedText(doc), states[at]) << "undo at step " << step;
+            }
+        } else {
+            for (unsigned n = 1 + rng() % 3; n > 0 && at + 1 < states.size(); --n) {
+                ASSERT_EQ(view.Redo(), 1) << "step " << step;
+                ++at;
+                ASSERT_EQ(JoinedText(doc), states[at]) << "redo at step " << step;
+            }
+        }
+        ASSERT_EQ(doc.undoPosition, static_cast<int>(at)) << "step " << step;
+    }
+    EXPECT_TRUE(dropped) << "the record limit was never reached";
+    while (at > 0) {
+        ASSERT_EQ(view.Undo(), 1);
+        ASSERT_EQ(JoinedText(doc), states[--at]);
+    }
+    while (at + 1 < states.size()) {
+        ASSERT_EQ(view.Redo(), 1);
+        ASSERT_EQ(JoinedText(doc), states[++at]);
+    }
 }
 
 }  // namespace
