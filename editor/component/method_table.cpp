@@ -137,10 +137,9 @@ HostValue ReplaceText(CKivCodeEditorWnd& u, const MethodArgs& a) {
     TextPos end{a.Int(3), a.Int(2)};
     const std::string pattern = a.Text(4);
     const std::string replacement = a.Text(5);
+    // Replace-all gives the number of replacements: still non-zero exactly when it replaced.
     return HostValue::Int(u.m_pView->ReplaceText(start, end, pattern.c_str(), replacement.c_str(),
-                                                 a.Bool(6), a.Bool(7), a.Bool(8), a.Bool(9))
-                              ? 1
-                              : 0);
+                                                 a.Bool(6), a.Bool(7), a.Bool(8), a.Bool(9)));
 }
 
 HostValue TabsToSpaces(CKivCodeEditorWnd& u, const MethodArgs&) {

@@ -397,9 +397,10 @@ public:
     bool FindText(TextPos& start, TextPos& end, const char* pattern, bool matchCase, bool wholeWord,
                   bool forward, bool markAll, bool wrapAround);
     // replaceOne: replaces [start, end) by the replacement, start and end receive the
-    // inserted range. Otherwise replaces every match in the text or the stream selection.
-    bool ReplaceText(TextPos& start, TextPos& end, const char* pattern, const char* replacement,
-                     bool matchCase, bool wholeWord, bool replaceOne, bool inSelection);
+    // inserted range; returns 1. Otherwise replaces every match in the text or the stream
+    // selection and returns how many it replaced. 0: nothing was replaced.
+    int ReplaceText(TextPos& start, TextPos& end, const char* pattern, const char* replacement,
+                    bool matchCase, bool wholeWord, bool replaceOne, bool inSelection);
     void GoToPosition(int line, int column);
     // mode 3 toggles, 0 clears, any other value sets; line -1 is the caret's line.
     void SetBookmark(int mode, int line, bool repaint);
@@ -423,7 +424,8 @@ public:
 private:
     bool RunFind(SearchRequest& request);
     bool MarkAll(const SearchRequest& request);
-    bool ReplaceAll(SearchRequest& request, TextRange range);
+    // Returns the number of matches replaced.
+    int ReplaceAll(SearchRequest& request, TextRange range);
     // A logical position from outside: line and column clamped, moved behind a double-byte
     // character it falls into.
     TextPos ClampLogical(TextPos logical) const;
