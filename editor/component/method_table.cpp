@@ -39,6 +39,16 @@ HostValue GetCaretPosition(CKivCodeEditorWnd& u, const MethodArgs& a) {
     return Nothing();
 }
 
+// The screen point of the last context-menu request (the mouse, or below the caret for the
+// Menu key and Shift+F10), for the host to open its menu there; false before any request.
+HostValue GetContextMenuPosition(CKivCodeEditorWnd& u, const MethodArgs& a) {
+    platform::Point screen{};
+    if (!u.m_pView->ContextMenuScreenPoint(screen)) return HostValue::Bool(false);
+    a[0].Store(screen.x);
+    a[1].Store(screen.y);
+    return HostValue::Bool(true);
+}
+
 HostValue GoToPosition(CKivCodeEditorWnd& u, const MethodArgs& a) {
     u.m_pView->GoToPosition(a.Int(0), a.Int(1));
     return HostValue::Int(1);
@@ -264,6 +274,8 @@ const std::vector<MethodEntry>& KivMethodTable() {
          &OnUnit<InsertTextAt>},
         {41, "KivCodeEditTypeInfo", Owner::Record, {}, V::None, &OnRecord<ConstructLanguageRecord>},
         {42, "~KivCodeEditTypeInfo", Owner::Record, {}, V::None, &OnRecord<DestroyLanguageRecord>},
+        {43, "GetContextMenuPosition", Owner::Unit, {{"x", V::IntRef}, {"y", V::IntRef}}, V::Bool,
+         &OnUnit<GetContextMenuPosition>},
     };
     return table;
 }

@@ -263,6 +263,15 @@ public:
     void OnDragLeave() override;
     bool OnDrop(const platform::DropData& data, platform::DropEffect effect,
                 platform::Point point) override;
+    void OnTimer(int id) override;
+    // Timer id of the scrolling while dragged text hovers near an edge (view_drag_scroll.cpp).
+    static constexpr int kDragScrollTimer = 0x4453;
+    static constexpr int kDragScrollMilliseconds = 50;
+    // Whether that scrolling runs, and its direction per axis (-1, 0, 1).
+    bool IsDragScrolling() const { return m_dragScroll.x != 0 || m_dragScroll.y != 0; }
+    platform::Point DragScrollDirection() const { return m_dragScroll; }
+    // Client point just below the caret, where a context menu asked for by key opens.
+    platform::Point ContextMenuPointAtCaret() const;
     // Right edge (text x) reached by the widest line the last InsertBlock inserted.
     int32_t m_nBlockRightX = 0;
 
@@ -370,6 +379,13 @@ private:
     void DragWordsTo(platform::Point text);
     TextPos HitTestText(platform::Point text, int* xOut = nullptr) const;
     bool ReceiveDropText(const platform::DropData& data, std::string& bytes);
+    // Scrolling while a drag hovers in the edge zone (view_drag_scroll.cpp).
+    platform::Point EdgeZoneDirection(platform::Point client) const;
+    void FollowDragForScrolling(platform::Point client);
+    void StopDragScrolling();
+    void DragScrollStep();
+    platform::Point m_dragScroll{};  // direction per axis; zero: not scrolling
+    platform::Point m_ptDragOver{};  // where the drag hovers, client coordinates
     // Tells the document (notice 262) and the host (event CharactersLost) that received text
     // lost `count` characters the code page lacks.
     void ReportLostCharacters(int count);
