@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/code_page.h"
 #include "platform/document.h"
 #include "platform/preview_print.h"
 #include "platform/qt/qt_surface.h"
@@ -24,6 +25,13 @@ QColor ToQColor(COLORREF c) {
 Rect ToRect(const QRectF& r) {
     const QRect i = r.toRect();
     return Rect{i.left(), i.top(), i.left() + i.width(), i.top() + i.height()};
+}
+// "打印预览 - " and the title of the view's document (code-page bytes).
+QString PreviewCaption(const CView& view) {
+    const CDocument* doc = view.GetDocument();
+    const std::string title = doc != nullptr ? doc->GetTitle() : std::string();
+    const std::u16string units = AnsiCodePage().ToUtf16(title);
+    return QStringLiteral("打印预览 - ") + QString::fromStdU16String(units);
 }
 }  // namespace
 
@@ -83,8 +91,8 @@ bool QtPrintDevice::StartPage() {
         return false;
     }
     const Rect printable = PrintableRect();
-    m_page = std::make_unique<QtSurface>(m_painter,
-                                         Rect{0, 0, printable.Width(), printable.Height()});
+    m_page =
+        std::make_unique<QtSurface>(m_painter, Rect{0, 0, printable.Width(), printable.Height()});
     return true;
 }
 
@@ -184,7 +192,7 @@ bool QtPrintService::RunPreview(CView& view, PrintInfo& info) {
     if (m_pdf) ApplyPdfOutput();
     QWidget* owner = WidgetOf(view);
     QPrintPreviewDialog dialog(&m_printer, owner != nullptr ? owner->window() : nullptr);
-    dialog.setWindowTitle(QStringLiteral("打印预览"));
+    dialog.setWindowTitle(PreviewCaption(view));
     // The preview renders again whenever its page set-up changes; each rendering is a job.
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&](QPrinter* printer) {
         PrintInfo job = info;
