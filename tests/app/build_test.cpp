@@ -64,22 +64,22 @@ TEST_F(Build, CopyButtonPutsStatementAndCommentLinesOnTheClipboard) {
     QString copied;
     QFont font;
     int semicolonX = -1;
-    WithModal<nasm::ResultWindow>([this] { window->CompileToInlineCode(); },
-                                  [&](nasm::ResultWindow& result) {
-                                      EXPECT_EQ(result.CopyButton()->text(),
-                                                QStringLiteral("复制(&C)"));
-                                      result.CopyButton()->click();
-                                      copied = QApplication::clipboard()->text();
-                                      font = result.TextBox()->font();
-                                      // The ";" after "'ret" and a tab stands in column 8.
-                                      QTextCursor cursor(result.TextBox()->document());
-                                      cursor.setPosition(result.TextBox()->toPlainText().indexOf(';'));
-                                      semicolonX = result.TextBox()->cursorRect(cursor).x() -
-                                                   result.TextBox()->cursorRect(QTextCursor(
-                                                       result.TextBox()->document())).x();
-                                      EXPECT_TRUE(result.isVisible()) << "copying keeps the window";
-                                      result.accept();
-                                  });
+    WithModal<nasm::ResultWindow>(
+        [this] { window->CompileToInlineCode(); },
+        [&](nasm::ResultWindow& result) {
+            EXPECT_EQ(result.CopyButton()->text(), QStringLiteral("复制(&C)"));
+            result.CopyButton()->click();
+            copied = QApplication::clipboard()->text();
+            font = result.TextBox()->font();
+            // The ";" after "'ret" and a tab stands in column 8.
+            QTextCursor cursor(result.TextBox()->document());
+            cursor.setPosition(result.TextBox()->toPlainText().indexOf(';'));
+            semicolonX =
+                result.TextBox()->cursorRect(cursor).x() -
+                result.TextBox()->cursorRect(QTextCursor(result.TextBox()->document())).x();
+            EXPECT_TRUE(result.isVisible()) << "copying keeps the window";
+            result.accept();
+        });
     EXPECT_EQ(copied, QStringLiteral("置入代码 ({195,144})\n'ret\t; 返回\n'nop\t; 空\n"));
     // Fixed pitch with Chinese two columns wide: the comment columns line up as in the editor.
     const QFontMetrics metrics(font);
