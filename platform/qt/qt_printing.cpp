@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -26,12 +27,12 @@ Rect ToRect(const QRectF& r) {
     const QRect i = r.toRect();
     return Rect{i.left(), i.top(), i.left() + i.width(), i.top() + i.height()};
 }
-// "打印预览 - " and the title of the view's document (code-page bytes).
+// "打印预览 - " and the title of the view's document: the name of its file, in the file
+// system's own bytes (as the path it came from), not in the code page.
 QString PreviewCaption(const CView& view) {
     const CDocument* doc = view.GetDocument();
     const std::string title = doc != nullptr ? doc->GetTitle() : std::string();
-    const std::u16string units = AnsiCodePage().ToUtf16(title);
-    return QStringLiteral("打印预览 - ") + QString::fromStdU16String(units);
+    return QStringLiteral("打印预览 - ") + QFile::decodeName(QByteArray::fromStdString(title));
 }
 }  // namespace
 

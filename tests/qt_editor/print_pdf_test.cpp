@@ -152,7 +152,8 @@ TEST_F(PrintToPdf, PageRangeFromTheEndPrintsOnlyThosePages) {
 TEST_F(PrintToPdf, PreviewOpensWithThePagesAndClosesFromCode) {
     service.SetPdfOutput(platform::QtPrintService::PdfOutput{dir.filePath("p.pdf"),
                                                              QPageSize(QPageSize::A4)});
-    doc.SetTitle(platform::AnsiCodePage().FromUtf16(u"源程序.asm"));
+    // A document's title is its file's name, in the file system's bytes.
+    doc.SetTitle(QFile::encodeName(QStringLiteral("源程序.asm")).toStdString());
     int shownPages = -1;
     QString caption;
     service.SetPreviewShownHook([&](QPrintPreviewDialog& dialog) {
