@@ -315,4 +315,8 @@ int ComponentEditor::LostCharacterCount() {
     return Read(kPropertyLostCharacters).AsInt();
 }
 
+bool ComponentEditor::ContextMenuScreenPoint(int& x, int& y) {
+    return Call(kGetContextMenuPosition, {HostValue::IntRef(&x), HostValue::IntRef(&y)}).AsBool();
+}
+
 }  // namespace app

@@ -21,7 +21,7 @@ enum EditorMethod {
     kPrintPreview = 25, kCut = 26, kPaste = 27, kCopy = 28, kUndo = 29, kRedo = 30,
     kSwapCase = 31, kPreviousBookmark = 32, kGoToMatchingWord = 33, kGetLineCount = 34,
     kReplaceText = 35, kGetTextLength = 36, kSpacesToTabs = 37, kClearBookmarks = 38,
-    kTrimTrailingBlanks = 39, kInsertTextAt = 40,
+    kTrimTrailingBlanks = 39, kInsertTextAt = 40, kGetContextMenuPosition = 43,
 };
 enum EditorEvent {
     kEventContextMenuRequested = 7,
@@ -95,6 +95,7 @@ public:
     int TrimTrailingBlanks() override;
     int InsertTextAt(int line, int column, const std::string& text) override;
     int LostCharacterCount() override;
+    bool ContextMenuScreenPoint(int& x, int& y) override;
 
 private:
     CKivCodeEditorWnd* Frame() const;

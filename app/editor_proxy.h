@@ -124,6 +124,9 @@ public:
     // Characters of the last loaded file that the code page could not hold (they were
     // replaced by its default character); 0 for a new document.
     virtual int LostCharacterCount() = 0;
+    // Where the last context-menu request was made, in screen pixels: at the mouse, or just
+    // below the caret for the Menu key and Shift+F10. False before any request.
+    virtual bool ContextMenuScreenPoint(int& x, int& y) = 0;
 
     // ---- events ----
     std::function<void()> onCaretMoved;

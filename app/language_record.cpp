@@ -13,7 +13,7 @@ enum RecordMethod {
     kSetClassColour = 22,
     kAddKeywordClass = 23,
     kAddKeyword = 24,
-    kSetWrapMode = 43,
+    kSetWrapMode = 44,
 };
 
 component_host::QtComponentHost& Host() {

@@ -175,8 +175,12 @@ void MainWindow::UpdateViewMenuChecks() {
     m_wordWrapItem->setChecked(WordWrap());
 }
 
+// At the mouse for a right click, below the caret for the Menu key and Shift+F10.
 void MainWindow::ShowContextMenu() {
-    m_editMenu->exec(QCursor::pos());
+    int x = 0;
+    int y = 0;
+    const QPoint at = m_editor->ContextMenuScreenPoint(x, y) ? QPoint(x, y) : QCursor::pos();
+    m_editMenu->exec(at);
 }
 
 ReplaceDialog* MainWindow::ReplaceWindow() const {

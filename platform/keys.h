@@ -22,8 +22,10 @@ enum VirtualKey : int {
     VK_DOWN = 0x28,
     VK_INSERT = 0x2D,
     VK_DELETE = 0x2E,
+    VK_APPS = 0x5D,  // the keyboard's Menu key
     VK_F1 = 0x70,
     VK_F3 = 0x72,
+    VK_F10 = 0x79,
 };
 
 // Mouse message key flags.

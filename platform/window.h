@@ -54,6 +54,8 @@ public:
     virtual bool HasFocus() const = 0;
     // Whether the window belongs to the active top-level window.
     virtual bool IsActive() const = 0;
+    // The screen point of a client point.
+    virtual Point ClientToScreen(Point client) const { return client; }
 
     // GetKeyState's "down" bit for VK_SHIFT, VK_CONTROL and VK_MENU.
     virtual bool IsKeyDown(int virtualKey) const = 0;
@@ -125,8 +127,8 @@ public:
     virtual void OnContextMenu(Point point) {}
     // The frame around the client area, in the coordinates of the whole window.
     struct NonClientArea {
-        Rect window;        // (0, 0, window width, window height)
-        Point clientOrigin; // where the client area's top-left lies in the window
+        Rect window;                     // (0, 0, window width, window height)
+        Point clientOrigin;              // where the client area's top-left lies in the window
         bool verticalScrollBar = false;  // the window has the vertical-scroll-bar style
     };
     // Paints the non-client area on a surface covering the whole window; the window system

@@ -1,4 +1,4 @@
-// The 44-entry method table: number, name, parameters, result and the adapter of each method.
+// The 45-entry method table: number, name, parameters, result and the adapter of each method.
 #include <algorithm>
 #include <climits>
 
@@ -37,6 +37,16 @@ HostValue GetCaretPosition(CKivCodeEditorWnd& u, const MethodArgs& a) {
     const TextPos caret = u.m_pView->GetCaretPosition(a.Bool(0));
     StorePosition(a, 1, caret);
     return Nothing();
+}
+
+// The screen point of the last context-menu request (the mouse, or below the caret for the
+// Menu key and Shift+F10), for the host to open its menu there; false before any request.
+HostValue GetContextMenuPosition(CKivCodeEditorWnd& u, const MethodArgs& a) {
+    platform::Point screen{};
+    if (!u.m_pView->ContextMenuScreenPoint(screen)) return HostValue::Bool(false);
+    a[0].Store(screen.x);
+    a[1].Store(screen.y);
+    return HostValue::Bool(true);
 }
 
 HostValue GoToPosition(CKivCodeEditorWnd& u, const MethodArgs& a) {
@@ -137,10 +147,9 @@ HostValue ReplaceText(CKivCodeEditorWnd& u, const MethodArgs& a) {
     TextPos end{a.Int(3), a.Int(2)};
     const std::string pattern = a.Text(4);
     const std::string replacement = a.Text(5);
+    // Replace-all gives the number of replacements: still non-zero exactly when it replaced.
     return HostValue::Int(u.m_pView->ReplaceText(start, end, pattern.c_str(), replacement.c_str(),
-                                                 a.Bool(6), a.Bool(7), a.Bool(8), a.Bool(9))
-                              ? 1
-                              : 0);
+                                                 a.Bool(6), a.Bool(7), a.Bool(8), a.Bool(9)));
 }
 
 HostValue TabsToSpaces(CKivCodeEditorWnd& u, const MethodArgs&) {
@@ -265,7 +274,9 @@ const std::vector<MethodEntry>& KivMethodTable() {
          &OnUnit<InsertTextAt>},
         {41, "KivCodeEditTypeInfo", Owner::Record, {}, V::None, &OnRecord<ConstructLanguageRecord>},
         {42, "~KivCodeEditTypeInfo", Owner::Record, {}, V::None, &OnRecord<DestroyLanguageRecord>},
-        {43, "SetWrapMode", Owner::Record, {{"mode", V::Int}, {"column", V::Int}}, V::None,
+        {43, "GetContextMenuPosition", Owner::Unit, {{"x", V::IntRef}, {"y", V::IntRef}}, V::Bool,
+         &OnUnit<GetContextMenuPosition>},
+        {44, "SetWrapMode", Owner::Record, {{"mode", V::Int}, {"column", V::Int}}, V::None,
          &OnRecord<SetWrapModeMethod>},
     };
     return table;

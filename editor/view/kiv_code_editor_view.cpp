@@ -3,6 +3,7 @@
 
 #include "editor/view/print_context.h"
 #include "platform/system_colours.h"
+#include "platform/window.h"
 
 PFX_IMPLEMENT_DYNCREATE(CKivCodeEditorView, CPfxEditView)
 
@@ -23,8 +24,16 @@ void CKivCodeEditorView::OnNcPaint(platform::DrawSurface& windowSurface,
     CPfxEditView::OnNcPaint(windowSurface, area);
 }
 
-void CKivCodeEditorView::OnContextMenu(platform::Point) {
+void CKivCodeEditorView::OnContextMenu(platform::Point point) {
+    m_bContextMenuAsked = true;
+    m_ptContextMenu = point;
     FireEvent(EditorEvent{kEventContextMenu, {}, 0});
+}
+
+bool CKivCodeEditorView::ContextMenuScreenPoint(platform::Point& screen) const {
+    if (!m_bContextMenuAsked) return false;
+    screen = m_pWindow != nullptr ? m_pWindow->ClientToScreen(m_ptContextMenu) : m_ptContextMenu;
+    return true;
 }
 
 void CKivCodeEditorView::OnSetFocus() {

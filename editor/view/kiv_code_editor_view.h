@@ -16,8 +16,11 @@ public:
     // vertical scroll bar.
     void OnNcPaint(platform::DrawSurface& windowSurface,
                    const platform::CWnd::NonClientArea& area) override;
-    // Raises the context-menu event; shows no menu itself.
+    // Raises the context-menu event; shows no menu itself. The point (client coordinates: the
+    // mouse, or below the caret for the Menu key and Shift+F10) is kept for the host to ask.
     void OnContextMenu(platform::Point point) override;
+    // The screen point of the last context-menu request; false before the first.
+    bool ContextMenuScreenPoint(platform::Point& screen) const;
     // The base handling first (caret made or destroyed), then the focus event.
     void OnSetFocus() override;
     void OnKillFocus() override;
@@ -26,4 +29,8 @@ public:
 
     // Where the corner square goes, in whole-window coordinates.
     static platform::Rect CornerSquare(const platform::CWnd::NonClientArea& area);
+
+private:
+    bool m_bContextMenuAsked = false;
+    platform::Point m_ptContextMenu{};
 };

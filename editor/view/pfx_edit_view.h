@@ -263,6 +263,15 @@ public:
     void OnDragLeave() override;
     bool OnDrop(const platform::DropData& data, platform::DropEffect effect,
                 platform::Point point) override;
+    void OnTimer(int id) override;
+    // Timer id of the scrolling while dragged text hovers near an edge (view_drag_scroll.cpp).
+    static constexpr int kDragScrollTimer = 0x4453;
+    static constexpr int kDragScrollMilliseconds = 50;
+    // Whether that scrolling runs, and its direction per axis (-1, 0, 1).
+    bool IsDragScrolling() const { return m_dragScroll.x != 0 || m_dragScroll.y != 0; }
+    platform::Point DragScrollDirection() const { return m_dragScroll; }
+    // Client point just below the caret, where a context menu asked for by key opens.
+    platform::Point ContextMenuPointAtCaret() const;
     // Right edge (text x) reached by the widest line the last InsertBlock inserted.
     int32_t m_nBlockRightX = 0;
 
@@ -370,6 +379,13 @@ private:
     void DragWordsTo(platform::Point text);
     TextPos HitTestText(platform::Point text, int* xOut = nullptr) const;
     bool ReceiveDropText(const platform::DropData& data, std::string& bytes);
+    // Scrolling while a drag hovers in the edge zone (view_drag_scroll.cpp).
+    platform::Point EdgeZoneDirection(platform::Point client) const;
+    void FollowDragForScrolling(platform::Point client);
+    void StopDragScrolling();
+    void DragScrollStep();
+    platform::Point m_dragScroll{};  // direction per axis; zero: not scrolling
+    platform::Point m_ptDragOver{};  // where the drag hovers, client coordinates
     // Tells the document (notice 262) and the host (event CharactersLost) that received text
     // lost `count` characters the code page lacks.
     void ReportLostCharacters(int count);
@@ -397,9 +413,10 @@ public:
     bool FindText(TextPos& start, TextPos& end, const char* pattern, bool matchCase, bool wholeWord,
                   bool forward, bool markAll, bool wrapAround);
     // replaceOne: replaces [start, end) by the replacement, start and end receive the
-    // inserted range. Otherwise replaces every match in the text or the stream selection.
-    bool ReplaceText(TextPos& start, TextPos& end, const char* pattern, const char* replacement,
-                     bool matchCase, bool wholeWord, bool replaceOne, bool inSelection);
+    // inserted range; returns 1. Otherwise replaces every match in the text or the stream
+    // selection and returns how many it replaced. 0: nothing was replaced.
+    int ReplaceText(TextPos& start, TextPos& end, const char* pattern, const char* replacement,
+                    bool matchCase, bool wholeWord, bool replaceOne, bool inSelection);
     void GoToPosition(int line, int column);
     // mode 3 toggles, 0 clears, any other value sets; line -1 is the caret's line.
     void SetBookmark(int mode, int line, bool repaint);
@@ -423,7 +440,8 @@ public:
 private:
     bool RunFind(SearchRequest& request);
     bool MarkAll(const SearchRequest& request);
-    bool ReplaceAll(SearchRequest& request, TextRange range);
+    // Returns the number of matches replaced.
+    int ReplaceAll(SearchRequest& request, TextRange range);
     // A logical position from outside: line and column clamped, moved behind a double-byte
     // character it falls into.
     TextPos ClampLogical(TextPos logical) const;

@@ -238,3 +238,13 @@ void CPfxEditView::InvalidateFrom(int a) {
     const platform::Rect rest{m_rcClient.left, top, m_rcClient.right, m_rcClient.bottom};
     if (!rest.IsEmpty()) m_pWindow->Invalidate(&rest);
 }
+
+// Below the caret's row, so the menu leaves the caret's line readable; a caret scrolled out of
+// sight gives the nearest point inside the text area.
+platform::Point CPfxEditView::ContextMenuPointAtCaret() const {
+    const FontMetrics& m = EditorFontMetrics();
+    platform::Point client{TextToClientX(m_ptCaret.x), TextToClientY(m_ptCaret.y) + m.LineHeight};
+    client.x = std::clamp(client.x, m_rcText.left, std::max(m_rcText.left, m_rcText.right - 1));
+    client.y = std::clamp(client.y, m_rcText.top, std::max(m_rcText.top, m_rcText.bottom - 1));
+    return client;
+}

@@ -44,10 +44,12 @@ platform::DropEffect CPfxEditView::OnDragOver(const platform::DropData& data, un
     const TextPos hit =
         HitTestText(platform::Point{ClientToTextX(point.x), ClientToTextY(point.y)}, &x);
     PlaceCaret(x, RowTop(hit.line));
+    FollowDragForScrolling(point);
     return (keyFlags & platform::MK_CONTROL) != 0 ? platform::kDropCopy : platform::kDropMove;
 }
 
 void CPfxEditView::OnDragLeave() {
+    StopDragScrolling();
     if (m_pDoc->ReadOnly != 0) return;
     DestroyViewCaret();
     // A focused view gets its own caret back where it was.

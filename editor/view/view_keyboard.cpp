@@ -66,6 +66,13 @@ void CPfxEditView::OnKeyDown(unsigned virtualKey, unsigned repeat, unsigned flag
         case platform::VK_DELETE:
             DeleteForward(ctrl);
             break;
+        case platform::VK_APPS:
+            OnContextMenu(ContextMenuPointAtCaret());
+            return;
+        case platform::VK_F10:
+            // Shift+F10 is the other key for the context menu; F10 alone belongs to the menus.
+            if (shift) OnContextMenu(ContextMenuPointAtCaret());
+            return;
         default:
             return;  // default processing; a mouse selection goes on
     }

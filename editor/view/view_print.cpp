@@ -41,19 +41,44 @@ int NoticeCodeOf(const std::exception& error) {
     return kNoticeFailed;
 }
 
+bool IsGrey(COLORREF colour) {
+    const COLORREF red = colour & 0xFF;
+    return ((colour >> 8) & 0xFF) == red && ((colour >> 16) & 0xFF) == red;
+}
+
+// A greyscale printer answers every colour, even a saturated one, with a grey.
+bool PrintsInGreys(const platform::PrintDevice& printer) {
+    for (COLORREF probe :
+         {platform::Rgb(255, 0, 0), platform::Rgb(0, 255, 0), platform::Rgb(0, 0, 255)}) {
+        const COLORREF grey = printer.NearestColour(probe);
+        if (grey == platform::kInvalidColour || !IsGrey(grey)) return false;
+    }
+    return true;
+}
+
+// Greys from this level up are too pale to read on paper.
+constexpr COLORREF kPaleGreyLevel = 128;
+
 // Nothing prints white on white paper: white entries, unknown colours and entries not in use
-// print in the text colour, which itself is never white.
+// print in the text colour, which itself is never white. On a greyscale printer a light colour
+// (a yellow keyword) becomes a pale grey, as unreadable as white, so it counts as white there:
+// the grey a black-and-white printer's nearest colour would make white.
 void MapColoursToPrinter(PrintContext& pc, const platform::PrintDevice& printer) {
     auto nearest = [&](COLORREF colour) {
         return colour == kNoColour ? platform::kInvalidColour : printer.NearestColour(colour);
     };
     const COLORREF white = nearest(kWhite);
+    const bool greys = PrintsInGreys(printer);
+    auto unreadable = [&](COLORREF mapped) {
+        if (mapped == platform::kInvalidColour || mapped == white) return true;
+        return greys && IsGrey(mapped) && (mapped & 0xFF) >= kPaleGreyLevel;
+    };
     COLORREF text = nearest(pc.colours[kSlotText].colour);
-    if (text == platform::kInvalidColour || text == white) text = nearest(kBlack);
+    if (unreadable(text)) text = nearest(kBlack);
     if (text == platform::kInvalidColour) text = kBlack;
     for (PrintColour& entry : pc.colours) {
         COLORREF mapped = entry.inUse ? nearest(entry.colour) : text;
-        if (mapped == platform::kInvalidColour || mapped == white) mapped = text;
+        if (unreadable(mapped)) mapped = text;
         entry.colour = mapped;
     }
 }
@@ -160,8 +185,8 @@ void CPfxEditView::OnBeginPrinting(platform::PrintDevice& device, platform::Prin
     } catch (const std::exception& error) {
         m_pDoc->ReportNotice(NoticeCodeOf(error), 0);
     }
-    if (pc.rows.empty()) pc.rows.push_back(LineRecord{kRowLineBreak, 0, 0, 0, 0, -1, -1, nullptr,
-                                                      nullptr});
+    if (pc.rows.empty())
+        pc.rows.push_back(LineRecord{kRowLineBreak, 0, 0, 0, 0, -1, -1, nullptr, nullptr});
     pc.rowCount = static_cast<int>(pc.rows.size());
     const int perPage = std::max(1, pc.rowsPerPage);
     pc.pageCount = (pc.rowCount + perPage - 1) / perPage;

@@ -38,10 +38,7 @@ private:
 class BulkEdit {
 public:
     explicit BulkEdit(CPfxEditView& view)
-        : m_view(view),
-          m_doc(*view.GetDoc()),
-          m_mode(m_doc.wrapMode),
-          m_column(m_doc.wrapColumn) {
+        : m_view(view), m_doc(*view.GetDoc()), m_mode(m_doc.wrapMode), m_column(m_doc.wrapColumn) {
         if (m_mode != 0) m_view.SetWrapMode(0, 0);
         m_doc.suspendCompaction = m_doc.suspendProgress = 1;
     }
@@ -78,10 +75,10 @@ EdgeAtFrom EdgeAfterBytes(const LineMatcher& matcher, const char* text, int leng
 
 }  // namespace
 
-bool CPfxEditView::ReplaceText(TextPos& start, TextPos& end, const char* pattern,
-                               const char* replacement, bool matchCase, bool wholeWord,
-                               bool replaceOne, bool inSelection) {
-    if (RefuseIfReadOnly()) return false;
+int CPfxEditView::ReplaceText(TextPos& start, TextPos& end, const char* pattern,
+                              const char* replacement, bool matchCase, bool wholeWord,
+                              bool replaceOne, bool inSelection) {
+    if (RefuseIfReadOnly()) return 0;
     SearchRequest request;
     request.matchCase = matchCase ? 1 : 0;
     request.wholeWord = wholeWord ? 1 : 0;
@@ -102,17 +99,17 @@ bool CPfxEditView::ReplaceText(TextPos& start, TextPos& end, const char* pattern
                         true);
         start = from;
         end = m_pDoc->RowToLogical(pos);
-        return true;
+        return 1;
     }
 
-    if (!request.PreparePattern()) return false;
+    if (!request.PreparePattern()) return 0;
     TextRange range{TextPos{0, 0}, m_pDoc->RowToLogical(DocumentEnd())};
     if (request.inSelection != 0 && HasSelection() && m_nSelMode != 2) {
         GetSelectionRange(range.start, range.end);
     }
     UndoGroup group(*this, kUndoReplaceAll);
     ClearSelection();
-    bool replaced = false;
+    int replaced = 0;
     {
         WaitCursor wait(m_pWindow);
         {
@@ -120,7 +117,7 @@ bool CPfxEditView::ReplaceText(TextPos& start, TextPos& end, const char* pattern
             replaced = ReplaceAll(request, range);
         }
         m_pDoc->CompactDeferredWaste();
-        if (replaced) {
+        if (replaced > 0) {
             // A replacement that ends in a lead byte pairs with the byte after it: the caret
             // goes behind that character, as after typing.
             TextPos caret =
@@ -144,20 +141,19 @@ bool CPfxEditView::ReplaceText(TextPos& start, TextPos& end, const char* pattern
 // replacement changes for the rest of the line is the left word edge right after it, which is
 // carried along. On return request.start is the end of the last replacement and request.end
 // the range end, moved with the text.
-bool CPfxEditView::ReplaceAll(SearchRequest& request, TextRange range) {
+int CPfxEditView::ReplaceAll(SearchRequest& request, TextRange range) {
     const LineMatcher matcher(request, *m_pEditInfo);
     const int patternLength = matcher.PatternLength();
     const char* replacement = request.replacement != nullptr ? request.replacement : "";
     const int replacementLength = request.replacementLength;
     const bool replacementHasEdge = replacementLength > 0;
-    const EdgeAtFrom edgeAfterReplacement =
-        EdgeAfterBytes(matcher, replacement, replacementLength);
+    const EdgeAtFrom edgeAfterReplacement = EdgeAfterBytes(matcher, replacement, replacementLength);
 
     TextPos end = range.end;
     int line = range.start.line;
     int from = range.start.offset;
     std::string rebuilt;
-    bool replaced = false;
+    int replaced = 0;
     while (line <= end.line && line < m_pDoc->rowCount) {
         const LineRecord& row = m_pDoc->rows[line];
         const char* text = row.text;
@@ -184,6 +180,7 @@ bool CPfxEditView::ReplaceAll(SearchRequest& request, TextRange range) {
             }
             rebuilt.append(text + copied, static_cast<size_t>(hit - copied));
             rebuilt.append(replacement, static_cast<size_t>(replacementLength));
+            ++replaced;
             copied = hit + patternLength;
             edge = replacementHasEdge ? edgeAfterReplacement : before;
             hit = matcher.FindIn(text, length, copied, to, edge);
@@ -198,12 +195,11 @@ bool CPfxEditView::ReplaceAll(SearchRequest& request, TextRange range) {
             end.line += pos.line - line;
         }
         request.start = pos;
-        replaced = true;
         line = pos.line + 1;
         from = 0;
     }
     request.end = end;
-    if (replaced) {
+    if (replaced > 0) {
         m_nCaretRow = request.start.line;
         m_nCaretOffset = request.start.offset;
     }

@@ -61,6 +61,9 @@ public:
     void DoubleClick(int x, int y);
     void RightDown(int x, int y);
     void RightUp(int x, int y);
+    // Another window takes the mouse while this one holds the capture (the button stays down
+    // as far as this window knows; its release goes elsewhere).
+    void LoseMouseCapture();
     // How the next drag that a LeftDown inside the selection starts ends. SameView: dropped at
     // client point x, y of the view that started it; OtherProgram: another program takes the
     // text (copy with ctrl, move without); Cancel: no drop. An unscripted drag is cancelled.
@@ -96,7 +99,8 @@ private:
         bool ctrl = false;
     };
     void WireInput(CPfxEditView& view, platform::HeadlessWindow& window);
-    platform::DropEffect RunScriptedDrag(CPfxEditView& source, const platform::DragRenderer& render);
+    platform::DropEffect RunScriptedDrag(CPfxEditView& source,
+                                         const platform::DragRenderer& render);
     platform::DropEffect DropOnView(CPfxEditView& target, const platform::DropData& data, int x,
                                     int y, bool ctrl);
     std::unique_ptr<platform::HeadlessClipboard> m_clipboard;

@@ -10,8 +10,9 @@ void HeadlessEditor::WireInput(CPfxEditView& view, platform::HeadlessWindow& win
     if (!m_clipboard) m_clipboard = std::make_unique<platform::HeadlessClipboard>();
     window.SetClipboard(m_clipboard.get());
     window.SetCaptureChangedCallback([&view] { view.OnCaptureChanged(); });
-    window.SetDragHandler(
-        [this, &view](const platform::DragRenderer& render) { return RunScriptedDrag(view, render); });
+    window.SetDragHandler([this, &view](const platform::DragRenderer& render) {
+        return RunScriptedDrag(view, render);
+    });
 }
 
 std::string HeadlessEditor::ClipboardText() {
@@ -60,6 +61,11 @@ void HeadlessEditor::RightDown(int x, int y) {
 
 void HeadlessEditor::RightUp(int x, int y) {
     m_view->OnRButtonUp(0, platform::Point{x, y});
+}
+
+void HeadlessEditor::LoseMouseCapture() {
+    m_window->ReleaseCapture();  // reports the change as the system does
+    m_leftButtonDown = false;
 }
 
 // ---- Second view and drags -----------------------------------------------------------------

@@ -56,6 +56,9 @@ public:
     void SetCapture() override { m_capture = true; }
     void ReleaseCapture() override;
     bool HasCapture() const override { return m_capture; }
+    Point ClientToScreen(Point client) const override {
+        return Point{client.x + m_screenOrigin.x, client.y + m_screenOrigin.y};
+    }
     void SetCursor(CursorKind kind) override { m_cursor = kind; }
     void SetFocus() override { m_focus = true; }
     bool HasFocus() const override { return m_focus; }
@@ -86,6 +89,8 @@ public:
     void SetClientSize(int width, int height);
     void SetFocused(bool focused) { m_focus = focused; }
     void SetActive(bool active) { m_active = active; }
+    // Where the client area's top-left corner is on the screen.
+    void SetScreenOrigin(Point origin) { m_screenOrigin = origin; }
     void SetKeyDown(int virtualKey, bool down);
     // Called by UpdateWindow with a surface covering the invalid area (e.g. the view's OnPaint).
     void SetPaintCallback(PaintCallback callback) { m_paint = std::move(callback); }
@@ -121,6 +126,7 @@ public:
 private:
     static int BarIndex(int bar) { return bar == SB_HORZ ? 0 : 1; }
 
+    Point m_screenOrigin{};
     int m_width;
     int m_height;
     std::vector<Rect> m_invalidRects;

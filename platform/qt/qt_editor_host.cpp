@@ -2,6 +2,7 @@
 #include "platform/qt/qt_editor_host.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -63,7 +64,7 @@ constexpr KeyMapping kKeyMap[] = {
     {Qt::Key_Home, VK_HOME},       {Qt::Key_Left, VK_LEFT},
     {Qt::Key_Up, VK_UP},           {Qt::Key_Right, VK_RIGHT},
     {Qt::Key_Down, VK_DOWN},       {Qt::Key_Insert, VK_INSERT},
-    {Qt::Key_Delete, VK_DELETE},   {Qt::Key_Menu, 0x5D},
+    {Qt::Key_Delete, VK_DELETE},   {Qt::Key_Menu, VK_APPS},
     {Qt::Key_Exclam, '1'},         {Qt::Key_At, '2'},
     {Qt::Key_NumberSign, '3'},     {Qt::Key_Dollar, '4'},
     {Qt::Key_Percent, '5'},        {Qt::Key_AsciiCircum, '6'},
@@ -334,9 +335,29 @@ void QtEditorHost::focusInEvent(QFocusEvent* event) {
     RestartBlink();
 }
 
+// Losing the focus with the mouse captured (another window activated, a popup opened) is
+// losing the capture: the client ends its mouse selection instead of waiting for a release.
 void QtEditorHost::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
+    ReleaseCapture();
     if (m_client != nullptr) m_client->OnKillFocus();
+}
+
+// A context menu asked for by keyboard (a platform may send this for the Menu key) goes to the
+// client as the Menu key, which opens it at the caret; mouse requests come with the release.
+void QtEditorHost::contextMenuEvent(QContextMenuEvent* event) {
+    if (m_client == nullptr || event->reason() != QContextMenuEvent::Keyboard) {
+        event->ignore();
+        return;
+    }
+    InputScope scope(*this, event->modifiers());
+    m_client->OnKeyDown(VK_APPS, 1, 0);
+    event->accept();
+}
+
+Point QtEditorHost::ClientToScreen(Point client) const {
+    const QPoint screen = viewport()->mapToGlobal(QPoint(client.x, client.y));
+    return Point{screen.x(), screen.y()};
 }
 
 bool QtEditorHost::focusNextPrevChild(bool) {

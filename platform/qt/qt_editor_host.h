@@ -47,6 +47,7 @@ public:
     void SetCapture() override;
     void ReleaseCapture() override;
     bool HasCapture() const override { return m_capture; }
+    Point ClientToScreen(Point client) const override;
     void SetCursor(CursorKind kind) override;
     void SetFocus() override;
     bool HasFocus() const override;
@@ -80,6 +81,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/code_page.h"
 #include "platform/document.h"
 #include "platform/preview_print.h"
 #include "platform/qt/qt_surface.h"
@@ -24,6 +26,13 @@ QColor ToQColor(COLORREF c) {
 Rect ToRect(const QRectF& r) {
     const QRect i = r.toRect();
     return Rect{i.left(), i.top(), i.left() + i.width(), i.top() + i.height()};
+}
+// "打印预览 - " and the title of the view's document: the name of its file, in the file
+// system's own bytes (as the path it came from), not in the code page.
+QString PreviewCaption(const CView& view) {
+    const CDocument* doc = view.GetDocument();
+    const std::string title = doc != nullptr ? doc->GetTitle() : std::string();
+    return QStringLiteral("打印预览 - ") + QFile::decodeName(QByteArray::fromStdString(title));
 }
 }  // namespace
 
@@ -83,8 +92,8 @@ bool QtPrintDevice::StartPage() {
         return false;
     }
     const Rect printable = PrintableRect();
-    m_page = std::make_unique<QtSurface>(m_painter,
-                                         Rect{0, 0, printable.Width(), printable.Height()});
+    m_page =
+        std::make_unique<QtSurface>(m_painter, Rect{0, 0, printable.Width(), printable.Height()});
     return true;
 }
 
@@ -184,7 +193,7 @@ bool QtPrintService::RunPreview(CView& view, PrintInfo& info) {
     if (m_pdf) ApplyPdfOutput();
     QWidget* owner = WidgetOf(view);
     QPrintPreviewDialog dialog(&m_printer, owner != nullptr ? owner->window() : nullptr);
-    dialog.setWindowTitle(QStringLiteral("打印预览"));
+    dialog.setWindowTitle(PreviewCaption(view));
     // The preview renders again whenever its page set-up changes; each rendering is a job.
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&](QPrinter* printer) {
         PrintInfo job = info;

@@ -1,9 +1,11 @@
 // The two build commands through the real window and the real assembler: the statement in the
 // result window, the caret and the output window after a failed build, the binary file.
+#include <QAbstractScrollArea>
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextCursor>
 
 #include "app/build_commands.h"
@@ -62,22 +64,22 @@ TEST_F(Build, CopyButtonPutsStatementAndCommentLinesOnTheClipboard) {
     QString copied;
     QFont font;
     int semicolonX = -1;
-    WithModal<nasm::ResultWindow>([this] { window->CompileToInlineCode(); },
-                                  [&](nasm::ResultWindow& result) {
-                                      EXPECT_EQ(result.CopyButton()->text(),
-                                                QStringLiteral("复制(&C)"));
-                                      result.CopyButton()->click();
-                                      copied = QApplication::clipboard()->text();
-                                      font = result.TextBox()->font();
-                                      // The ";" after "'ret" and a tab stands in column 8.
-                                      QTextCursor cursor(result.TextBox()->document());
-                                      cursor.setPosition(result.TextBox()->toPlainText().indexOf(';'));
-                                      semicolonX = result.TextBox()->cursorRect(cursor).x() -
-                                                   result.TextBox()->cursorRect(QTextCursor(
-                                                       result.TextBox()->document())).x();
-                                      EXPECT_TRUE(result.isVisible()) << "copying keeps the window";
-                                      result.accept();
-                                  });
+    WithModal<nasm::ResultWindow>(
+        [this] { window->CompileToInlineCode(); },
+        [&](nasm::ResultWindow& result) {
+            EXPECT_EQ(result.CopyButton()->text(), QStringLiteral("复制(&C)"));
+            result.CopyButton()->click();
+            copied = QApplication::clipboard()->text();
+            font = result.TextBox()->font();
+            // The ";" after "'ret" and a tab stands in column 8.
+            QTextCursor cursor(result.TextBox()->document());
+            cursor.setPosition(result.TextBox()->toPlainText().indexOf(';'));
+            semicolonX =
+                result.TextBox()->cursorRect(cursor).x() -
+                result.TextBox()->cursorRect(QTextCursor(result.TextBox()->document())).x();
+            EXPECT_TRUE(result.isVisible()) << "copying keeps the window";
+            result.accept();
+        });
     EXPECT_EQ(copied, QStringLiteral("置入代码 ({195,144})\n'ret\t; 返回\n'nop\t; 空\n"));
     // Fixed pitch with Chinese two columns wide: the comment columns line up as in the editor.
     const QFontMetrics metrics(font);
@@ -87,6 +89,28 @@ TEST_F(Build, CopyButtonPutsStatementAndCommentLinesOnTheClipboard) {
         EXPECT_EQ(metrics.horizontalAdvance(QLatin1String(ascii)), column) << ascii;
     EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("返")), 2 * column);
     EXPECT_EQ(semicolonX, 8 * column);
+}
+
+// The hot keys reach the commands from the editor, as a user presses them. (Ctrl+F7 first:
+// offscreen, closing a modal window leaves no window active for the next key.)
+TEST_F(Build, CtrlF7CompilesToAFileAndF7ToTheStatement) {
+    SetText("ret");
+    QWidget* view = Editor().Widget()->findChild<QAbstractScrollArea*>();
+    ASSERT_NE(view, nullptr);
+    const QString target = folder.filePath("hot.bin");
+    dialogs.QueueSaveFile(target);
+    QTest::keyClick(view, Qt::Key_F7, Qt::ControlModifier);
+    EXPECT_EQ(ReadFile(target), "\xc3");
+    EXPECT_EQ(dialogs.SaveRequests().size(), 1u);
+
+    dialogs.QueueAnswer(MessageAnswer::No);
+    QString shown;
+    WithModal<nasm::ResultWindow>([view] { QTest::keyClick(view, Qt::Key_F7); },
+                                  [&](nasm::ResultWindow& result) {
+                                      shown = result.TextBox()->toPlainText();
+                                      result.accept();
+                                  });
+    EXPECT_EQ(shown, QStringLiteral("置入代码 ({195})\n"));
 }
 
 TEST_F(Build, FailedBuildPutsTheCaretOnTheErrorLineAndFillsTheOutputWindow) {

@@ -1,6 +1,7 @@
 // The main window as the user meets it: menus, tool bar, status bar, caption, and the file,
 // edit and view commands, with scripted answers to every question.
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -411,6 +412,52 @@ TEST_F(AppWindow, BookmarksToggleAndJump) {
     window->ClearBookmarks();
     window->NextBookmark();
     EXPECT_EQ(Caret().line, 1);
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// The Menu key and Shift+F10 pop the Edit menu up below the caret, not at the mouse.
+TEST_F(AppWindow, KeyboardContextMenuOpensTheEditMenuAtTheCaret) {
+    SetText("mov eax, 1\r\nmov ebx, 2\r\nmov ecx, 3");
+    Editor().GoToPosition(2, 4);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"Menu", Qt::Key_Menu, Qt::NoModifier}, {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        QPoint shownAt(-1, -1);
+        QMenu* shown = nullptr;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (popup == nullptr) return;
+            shown = popup;
+            shownAt = popup->pos();
+            popup->close();
+        });
+        poll.start();
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+        QApplication::sendEvent(focus, &press);
+        poll.stop();
+        ASSERT_EQ(shown, window->EditMenu());
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(Editor().ContextMenuScreenPoint(x, y));
+        EXPECT_EQ(shownAt, QPoint(x, y));
+        // Below the caret's line: the third row of the text, inside the editor.
+        const QPoint inEditor = Editor().Widget()->mapFromGlobal(QPoint(x, y));
+        EXPECT_TRUE(Editor().Widget()->rect().contains(inEditor));
+        EXPECT_GT(inEditor.y(), 0);
+    }
 }
 
 }  // namespace

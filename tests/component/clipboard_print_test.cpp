@@ -114,6 +114,34 @@ TEST_F(ComponentTest, FocusAndContextMenuEvents) {
     EXPECT_EQ(host->Events().back().unit, unit);
 }
 
+// The Menu key raises ContextMenuRequested like the right button; GetContextMenuPosition tells
+// the host where to open the menu: just below the caret, or at the mouse.
+TEST_F(ComponentTest, MenuKeyRaisesTheContextMenuEventAndThePositionIsBelowTheCaret) {
+    SetText("mov eax, 1\r\nret");
+    int32_t x = -1;
+    int32_t y = -1;
+    auto position = [&] {
+        return Call(mGetContextMenuPosition, {H::IntRef(&x), H::IntRef(&y)}).AsBool();
+    };
+    EXPECT_FALSE(position()) << "no request yet";
+    EXPECT_EQ(x, -1);
+    Call(mGoToPosition, {H::Int(0), H::Int(4)});
+    host->ClearEvents();
+    host->PressKey(unit, 0x5D);  // the Menu key
+    ASSERT_FALSE(host->Events().empty());
+    EXPECT_EQ(host->Events().back().number, 7);
+    ASSERT_TRUE(position());
+    // Headless metrics: 8 px a byte, 16 px a row; the unit's window is at the screen's origin.
+    const platform::Rect text = host->View(unit).m_rcText;
+    EXPECT_EQ(x, text.left + 4 * 8);
+    EXPECT_EQ(y, text.top + 16);
+    host->RightDown(unit, 50, 20);
+    host->RightUp(unit, 50, 20);
+    ASSERT_TRUE(position());
+    EXPECT_EQ(x, 50);
+    EXPECT_EQ(y, 20);
+}
+
 TEST_F(ComponentTest, PrintAndPreviewWithThePrintButton) {
     platform::HeadlessPrintService printing;
     SetText("mov eax, 1\r\nret");

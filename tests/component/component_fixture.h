@@ -64,7 +64,8 @@ enum Method {
     mCapitaliseWords, mSetKeywordCaseSensitive, mSetDelimiters, mSetRule, mSetClassColour,
     mAddKeywordClass, mAddKeyword, mPrintPreview, mCut, mPaste, mCopy, mUndo, mRedo, mSwapCase,
     mPreviousBookmark, mGoToMatchingWord, mGetLineCount, mReplaceText, mGetTextLength,
-    mSpacesToTabs, mClearBookmarks, mTrimTrailingBlanks, mInsertTextAt
+    mSpacesToTabs, mClearBookmarks, mTrimTrailingBlanks, mInsertTextAt,
+    mGetContextMenuPosition = 43
 };
 
 struct ComponentTest : ::testing::Test {

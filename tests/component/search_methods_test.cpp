@@ -80,8 +80,8 @@ TEST_F(ComponentTest, ReplaceTextOneAndAll) {
     // One: the given range, whatever it holds.
     EXPECT_EQ(replace({0, 0, 0, 3}, "eax", "xor", true, false), 1);
     EXPECT_EQ(Text(), "xor eax, eax\r\nadd eax, 1");
-    // All: every match, one undo step.
-    EXPECT_EQ(replace({0, 0, 0, 0}, "eax", "ecx", false, false), 1);
+    // All: every match, one undo step; the result counts the replacements.
+    EXPECT_EQ(replace({0, 0, 0, 0}, "eax", "ecx", false, false), 3);
     EXPECT_EQ(Text(), "xor ecx, ecx\r\nadd ecx, 1");
     EXPECT_EQ(replace({0, 0, 0, 0}, "eax", "ecx", false, false), 0) << "nothing left to match";
     EXPECT_EQ(Call(mUndo).AsInt(), 1);

@@ -14,7 +14,7 @@ TEST(ComponentRegistration, TwoTypesInOrderWithTheirTables) {
     EXPECT_TRUE(library.types[0].isWindowUnit);
     EXPECT_STREQ(library.types[1].englishName, "KivCodeEditTypeInfo");
     EXPECT_EQ(library.types[1].properties, nullptr);
-    ASSERT_EQ(library.methods->size(), 44u);
+    ASSERT_EQ(library.methods->size(), 45u);
     for (size_t i = 0; i < library.methods->size(); ++i) {
         EXPECT_EQ((*library.methods)[i].number, static_cast<int>(i));
     }
@@ -24,7 +24,7 @@ TEST(ComponentRegistration, TwoTypesInOrderWithTheirTables) {
     for (const MethodEntry& m : *library.methods) {
         if (m.owner == MethodEntry::Owner::Record) recordMethods.insert(m.number);
     }
-    EXPECT_EQ(recordMethods, (std::set<int>{19, 20, 21, 22, 23, 24, 41, 42, 43}));
+    EXPECT_EQ(recordMethods, (std::set<int>{19, 20, 21, 22, 23, 24, 41, 42, 44}));
 }
 
 TEST(ComponentRegistration, NotificationAndInterfaceEntryCodes) {
@@ -208,10 +208,10 @@ TEST_F(ComponentTest, WritingWrapOffSwitchesWindowEdgeWrap) {
     EXPECT_EQ(Text(), std::string(200, 'a') + "\r\nb");
 
     const int record = host->NewLanguage();
-    host->CallRecordMethod(record, 43, {HostValue::Int(1), HostValue::Int(0)});
+    host->CallRecordMethod(record, 44, {HostValue::Int(1), HostValue::Int(0)});
     Call(mSetLanguage, {HostValue::Record(record)});
     EXPECT_FALSE(Prop(kWrapOff)) << "the record keeps the window-edge wrap";
-    host->CallRecordMethod(record, 43, {HostValue::Int(0), HostValue::Int(0)});
+    host->CallRecordMethod(record, 44, {HostValue::Int(0), HostValue::Int(0)});
     Call(mSetLanguage, {HostValue::Record(record)});
     EXPECT_TRUE(Prop(kWrapOff)) << "a record without wrap unwraps";
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QImage>
@@ -290,6 +291,45 @@ TEST_F(HostTest, CaptureReleaseIsReported) {
     host.ReleaseCapture();
     EXPECT_FALSE(host.HasCapture());
     EXPECT_EQ(client.Take(), "CaptureChanged");
+}
+
+// Another window or a popup taking the focus mid-drag takes the mouse too: the client hears of
+// the lost capture before the lost focus; without a capture only the focus goes.
+TEST_F(HostTest, FocusLostWhileCapturedReportsTheLostCaptureFirst) {
+    for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        host.SetCapture();
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QCoreApplication::sendEvent(&host, &out);
+        EXPECT_FALSE(host.HasCapture());
+        EXPECT_EQ(client.Take(), "CaptureChanged|KillFocus");
+    }
+    QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(&host, &out);
+    EXPECT_EQ(client.Take(), "KillFocus");
+}
+
+// The Menu key and Shift+F10 reach the client as key downs (it opens the menu at the caret);
+// a keyboard context-menu event becomes the Menu key, a mouse one is left to the release.
+TEST_F(HostTest, ContextMenuKeysReachTheClient) {
+    SendKey(&host, Qt::Key_Menu, Qt::NoModifier, "");
+    EXPECT_EQ(client.Take(), "KeyDown 5D");
+    SendKey(&host, Qt::Key_F10, Qt::ShiftModifier, "");
+    EXPECT_EQ(client.Take(), "KeyDown 79");
+    EXPECT_EQ(client.keyStates, "S");
+    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(3, 4));
+    QCoreApplication::sendEvent(Viewport(), &keyboard);
+    EXPECT_TRUE(keyboard.isAccepted());
+    EXPECT_EQ(client.Take(), "KeyDown 5D");
+    QContextMenuEvent mouse(QContextMenuEvent::Mouse, QPoint(3, 4));
+    QCoreApplication::sendEvent(Viewport(), &mouse);
+    EXPECT_EQ(client.Take(), "");
+}
+
+TEST_F(HostTest, ClientPointsMapToTheScreenThroughTheViewport) {
+    const Point screen = host.ClientToScreen(Point{7, 9});
+    const QPoint expected = Viewport()->mapToGlobal(QPoint(7, 9));
+    EXPECT_EQ(screen.x, expected.x());
+    EXPECT_EQ(screen.y, expected.y());
 }
 
 TEST_F(HostTest, CursorShapes) {

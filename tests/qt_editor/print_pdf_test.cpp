@@ -152,14 +152,19 @@ TEST_F(PrintToPdf, PageRangeFromTheEndPrintsOnlyThosePages) {
 TEST_F(PrintToPdf, PreviewOpensWithThePagesAndClosesFromCode) {
     service.SetPdfOutput(platform::QtPrintService::PdfOutput{dir.filePath("p.pdf"),
                                                              QPageSize(QPageSize::A4)});
+    // A document's title is its file's name, in the file system's bytes.
+    doc.SetTitle(QFile::encodeName(QStringLiteral("源程序.asm")).toStdString());
     int shownPages = -1;
+    QString caption;
     service.SetPreviewShownHook([&](QPrintPreviewDialog& dialog) {
         if (auto* widget = dialog.findChild<QPrintPreviewWidget*>()) {
             shownPages = widget->pageCount();
         }
+        caption = dialog.windowTitle();
         dialog.close();
     });
     EXPECT_EQ(view.StartPrintPreview(), 1);
+    EXPECT_EQ(caption, QStringLiteral("打印预览 - 源程序.asm"));
     EXPECT_GT(shownPages, 1);
     EXPECT_EQ(shownPages, static_cast<int>(service.LastJob().toPage));
     EXPECT_FALSE(QFile::exists(dir.filePath("p.pdf")));  // a preview writes no file

@@ -60,10 +60,22 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"move_to_row_end", "abcd", {1, 0}, {3, 0}, {4, 0}, false, "adbc", "bc"},
         DragCase{"copy_to_row_end", "abcd", {1, 0}, {3, 0}, {4, 0}, true, "abcdbc", "bc"},
         DragCase{"move_before_selection", "abcd", {2, 0}, {4, 0}, {0, 0}, false, "cdab", "cd"},
-        DragCase{"move_to_later_line", "ab\r\ncd\r\nef", {0, 0}, {2, 0}, {1, 2}, false,
-                 "\r\ncd\r\neabf", "ab"},
-        DragCase{"move_lines_down", "ab\r\ncd\r\nef", {0, 0}, {0, 1}, {0, 2}, false,
-                 "cd\r\nab\r\nef", "ab\r\n"}),
+        DragCase{"move_to_later_line",
+                 "ab\r\ncd\r\nef",
+                 {0, 0},
+                 {2, 0},
+                 {1, 2},
+                 false,
+                 "\r\ncd\r\neabf",
+                 "ab"},
+        DragCase{"move_lines_down",
+                 "ab\r\ncd\r\nef",
+                 {0, 0},
+                 {0, 1},
+                 {0, 2},
+                 false,
+                 "cd\r\nab\r\nef",
+                 "ab\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DragDrop, ColumnBlockMovedWithinTheViewStaysABlock) {
@@ -164,7 +176,8 @@ TEST(DragDrop, TextFromAnotherProgramIsInsertedAtTheDropPoint) {
     EXPECT_EQ(view.CaretPos(), (TextPos{1, 2}));
     // Another program's text never pastes as a block, even with a block's shape.
     editor->SetText("ab\r\ncd");
-    EXPECT_TRUE(editor->DropFromOtherProgram(At(view, 0, 8).x, At(view, 0, 8).y, "1\r\n2\r\n", true));
+    EXPECT_TRUE(
+        editor->DropFromOtherProgram(At(view, 0, 8).x, At(view, 0, 8).y, "1\r\n2\r\n", true));
     EXPECT_EQ(JoinedText(editor->Doc()), "a1\r\n2\r\nb\r\ncd");
 }
 
@@ -189,6 +202,87 @@ TEST(DragDrop, DataWithoutTextIsRefused) {
     EXPECT_EQ(view.OnDragEnter(data, 0, p), platform::kDropNone);
     EXPECT_FALSE(view.OnDrop(data, platform::kDropMove, p));
     EXPECT_EQ(JoinedText(editor->Doc()), "abc");
+}
+
+// ---- Scrolling while the drag hovers near an edge ------------------------------------------
+
+struct DragScrollFixture : ::testing::Test {
+    std::unique_ptr<HeadlessEditor> editor = EditorWith(Numbered(100));
+    CPfxEditView& view = editor->View();
+    const platform::HeadlessDropData data{"X", false};
+
+    static std::string Numbered(int lines) {
+        std::string text;
+        for (int i = 0; i < lines; ++i) text += "line " + std::to_string(i) + "\r\n";
+        return text;
+    }
+    bool TimerRuns() const {
+        return editor->Window().Timers().count(CPfxEditView::kDragScrollTimer) != 0;
+    }
+    void Tick(int times) {
+        for (int i = 0; i < times; ++i) view.OnTimer(CPfxEditView::kDragScrollTimer);
+    }
+    platform::Point NearBottom() const {
+        return {view.m_rcText.left + 20, view.m_rcText.bottom - 3};
+    }
+    platform::Point NearTop() const { return {view.m_rcText.left + 20, view.m_rcText.top + 3}; }
+    platform::Point Middle() const {
+        return {view.m_rcText.left + 20, (view.m_rcText.top + view.m_rcText.bottom) / 2};
+    }
+};
+
+TEST_F(DragScrollFixture, HoveringNearTheBottomScrollsDownOnTheTimerUntilTheMouseLeavesTheZone) {
+    view.OnDragEnter(data, 0, Middle());
+    EXPECT_FALSE(TimerRuns());
+    view.OnDragOver(data, 0, NearBottom());
+    ASSERT_TRUE(TimerRuns());
+    EXPECT_EQ(editor->Window().Timers().at(CPfxEditView::kDragScrollTimer),
+              CPfxEditView::kDragScrollMilliseconds);
+    Tick(3);
+    EXPECT_EQ(view.m_nTopRow, 3);
+    // The drop caret stays under the hovering point, on the row scrolled there.
+    const int rowUnderPoint = view.RowAtY(view.ClientToTextY(NearBottom().y));
+    EXPECT_EQ(editor->Window().CaretState().pos.y, view.TextToClientY(view.RowTop(rowUnderPoint)));
+    view.OnDragOver(data, 0, NearBottom());  // still in the zone: the timer keeps running
+    Tick(1);
+    EXPECT_EQ(view.m_nTopRow, 4);
+    view.OnDragOver(data, 0, Middle());
+    EXPECT_FALSE(TimerRuns());
+    Tick(2);  // a tick already queued does nothing
+    EXPECT_EQ(view.m_nTopRow, 4);
+    view.OnDragLeave();
+}
+
+TEST_F(DragScrollFixture, HoveringNearTheTopScrollsUpAndLeavingStopsIt) {
+    view.OnVScroll(platform::SB_THUMBPOSITION, 10);
+    ASSERT_EQ(view.m_nTopRow, 10);
+    view.OnDragEnter(data, 0, NearTop());
+    ASSERT_TRUE(TimerRuns());
+    Tick(4);
+    EXPECT_EQ(view.m_nTopRow, 6);
+    view.OnDragLeave();
+    EXPECT_FALSE(TimerRuns());
+    Tick(1);
+    EXPECT_EQ(view.m_nTopRow, 6);
+}
+
+// Text dragged from another program reaches a line that was below the window when the drag
+// began; the drop ends the scrolling.
+TEST_F(DragScrollFixture, TextCanBeDroppedOnALineScrolledIntoView) {
+    const int lastVisible = view.m_nTopRow + view.m_nVisibleRows - 1;
+    view.OnDragEnter(data, 0, NearBottom());
+    Tick(5);
+    ASSERT_TRUE(view.OnDrop(data, platform::kDropCopy, NearBottom()));
+    EXPECT_FALSE(TimerRuns());
+    const std::vector<std::string> lines = Lines(editor->Doc());
+    int dropped = -1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find('X') != std::string::npos) dropped = static_cast<int>(i);
+    }
+    ASSERT_GT(dropped, lastVisible);
+    std::string line = lines[static_cast<size_t>(dropped)];
+    line.erase(line.find('X'), 1);
+    EXPECT_EQ(line, "line " + std::to_string(dropped));
 }
 
 TEST(DragDrop, TheDropCaretFollowsTheMouseAndTheCaretComesBackOnLeave) {

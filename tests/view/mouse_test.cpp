@@ -1,4 +1,6 @@
-// Mouse input: clicks, Shift+click, the number bar, word and column drags, cursors, scrolling.
+// Mouse input: clicks, Shift+click, the number bar, word and column drags, cursors, scrolling,
+// a lost capture, and the context menu from the mouse and from the keyboard.
+#include "editor/view/kiv_code_editor_view.h"
 #include "platform/keys.h"
 #include "tests/view/view_test_support.h"
 
@@ -32,7 +34,9 @@ class ClickOnCharacter : public ::testing::TestWithParam<HitCase> {};
 
 // "a", a double-byte character (16 px) and "b": boundaries at x 0, 8, 24, 32.
 TEST_P(ClickOnCharacter, PutsTheCaretAtTheNearerBoundary) {
-    auto editor = EditorWith("a\xD6\xD0" "b");
+    auto editor = EditorWith(
+        "a\xD6\xD0"
+        "b");
     Click(*editor, At(editor->View(), 0, GetParam().textX));
     EXPECT_EQ(editor->View().CaretPos(), (TextPos{GetParam().offset, 0}));
     EXPECT_FALSE(editor->View().HasSelection());
@@ -96,6 +100,94 @@ TEST(Mouse, DraggingSelectsFromTheClickAndEndsOnRelease) {
     EXPECT_EQ(SelectedBytes(view), "cdef\r\nghij");
 }
 
+// Another window takes the mouse mid-drag (its release never comes here): the drag ends, and
+// later moves, even with the button reported down, select nothing more.
+TEST(Mouse, LosingTheCaptureMidDragEndsTheSelectionDrag) {
+    auto editor = EditorWith("abcdef\r\nghijkl");
+    CPfxEditView& view = editor->View();
+    const platform::Point from = At(view, 0, 1 * 8);
+    editor->LeftDown(from.x, from.y);
+    const platform::Point mid = At(view, 0, 4 * 8);
+    editor->MouseMove(mid.x, mid.y);
+    ASSERT_EQ(SelectedBytes(view), "bcd");
+    editor->LoseMouseCapture();
+    EXPECT_FALSE(editor->Window().HasCapture());
+    EXPECT_EQ(view.m_bMouseSelecting, 0);
+    const platform::Point later = At(view, 1, 5 * 8);
+    editor->MouseMove(later.x, later.y);
+    view.OnMouseMove(platform::MK_LBUTTON, later);  // a stale "button down" changes nothing
+    EXPECT_EQ(SelectedBytes(view), "bcd");
+    EXPECT_EQ(view.CaretPos(), (TextPos{4, 0}));
+}
+
+// The same for a word drag and a column drag: the word drag stops extending, the column drag
+// becomes the column selection it showed.
+TEST(Mouse, LosingTheCaptureEndsWordAndColumnDrags) {
+    auto editor = EditorWith("one two three\r\nfour five six");
+    CPfxEditView& view = editor->View();
+    const platform::Point word = At(view, 0, 5 * 8);
+    editor->LeftDown(word.x, word.y);
+    editor->LeftUp(word.x, word.y);
+    editor->DoubleClick(word.x, word.y);
+    ASSERT_EQ(SelectedBytes(view), "two");
+    editor->LoseMouseCapture();
+    EXPECT_EQ(view.m_nSelMode, 0);
+    const platform::Point far = At(view, 0, 12 * 8);
+    editor->MouseMove(far.x, far.y);
+    EXPECT_EQ(SelectedBytes(view), "two");
+
+    const platform::Point corner = At(view, 0, 1 * 8);
+    editor->LeftDown(corner.x, corner.y, false, false, true);  // Alt: column drag
+    const platform::Point other = At(view, 1, 3 * 8);
+    editor->MouseMove(other.x, other.y);
+    editor->LoseMouseCapture();
+    EXPECT_EQ(view.m_bColumnDragging, 0);
+    EXPECT_EQ(view.m_nSelMode, 2);
+    EXPECT_EQ(SelectedBytes(view), "ne\r\nou\r\n");
+}
+
+// The Menu key and Shift+F10 ask for the context menu just below the caret, as the right
+// button does at the mouse; the host can ask where, in screen coordinates.
+TEST(Mouse, MenuKeyAndShiftF10OpenTheContextMenuBelowTheCaret) {
+    auto editor = HeadlessEditor::CreateWithView(std::make_unique<CKivCodeEditorView>(), 640, 480);
+    editor->SetText("abc\r\ndefgh\r\nij");
+    auto& view = static_cast<CKivCodeEditorView&>(editor->View());
+    editor->Window().SetScreenOrigin(platform::Point{100, 200});
+    auto contextMenus = [&] {
+        int n = 0;
+        for (const EditorEvent& e : editor->Events()) n += e.number == kEventContextMenu ? 1 : 0;
+        return n;
+    };
+    platform::Point screen{};
+    EXPECT_FALSE(view.ContextMenuScreenPoint(screen)) << "nothing asked yet";
+    view.MoveCaret(3, 1);
+    // Headless metrics: 8 px a byte, 16 px a row; below the caret is the top of row 2.
+    const platform::Point belowCaret{view.m_rcText.left + 3 * 8, view.m_rcText.top + 2 * 16};
+    const struct {
+        const char* name;
+        int key;
+        bool shift;
+        int menus;
+    } keys[] = {
+        {"Menu key", platform::VK_APPS, false, 1},
+        {"Shift+F10", platform::VK_F10, true, 1},
+        {"F10 alone is not the menu", platform::VK_F10, false, 0},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        editor->ClearRecords();
+        editor->PressKey(k.key, k.shift);
+        EXPECT_EQ(contextMenus(), k.menus);
+        EXPECT_EQ(view.CaretPos(), (TextPos{3, 1}));
+        ASSERT_TRUE(view.ContextMenuScreenPoint(screen));
+        EXPECT_EQ(screen, (platform::Point{100 + belowCaret.x, 200 + belowCaret.y}));
+    }
+    // The right button: at the mouse.
+    view.OnRButtonUp(0, platform::Point{60, 30});
+    ASSERT_TRUE(view.ContextMenuScreenPoint(screen));
+    EXPECT_EQ(screen, (platform::Point{160, 230}));
+}
+
 TEST(Mouse, DoubleClickThenDragExtendsWordByWordBothWays) {
     // Words at offsets: one 0-3, two 4-7, three 8-13, four 14-18.
     auto editor = EditorWith("one two three four");
@@ -110,9 +202,9 @@ TEST(Mouse, DoubleClickThenDragExtendsWordByWordBothWays) {
         const char* selected;
     };
     for (const Step& step : {Step{15 * 8 + 2, "two three four"},  // inside "four"
-                             Step{9 * 8 + 2, "two three"},         // back inside "three"
-                             Step{1 * 8 + 2, "one two"},           // before the word
-                             Step{6 * 8 + 2, "two"}}) {            // back inside "two"
+                             Step{9 * 8 + 2, "two three"},        // back inside "three"
+                             Step{1 * 8 + 2, "one two"},          // before the word
+                             Step{6 * 8 + 2, "two"}}) {           // back inside "two"
         const platform::Point p = At(view, 0, step.textX);
         editor->MouseMove(p.x, p.y);
         EXPECT_EQ(SelectedBytes(view), step.selected) << "at x " << step.textX;

@@ -366,6 +366,52 @@ TEST(PrintColours, MonochromePrinterPrintsEverythingInTheTextColour) {
     }
 }
 
+// A greyscale printer answers each colour with its grey. Light colours would print pale grey,
+// as unreadable as white: they print in the text colour; dark ones keep their grey.
+TEST(PrintColours, GreyscalePrinterPrintsLightColoursInTheTextColour) {
+    const auto greyOf = [](COLORREF c) {
+        const int r = static_cast<int>(c & 0xFF);
+        const int g = static_cast<int>((c >> 8) & 0xFF);
+        const int b = static_cast<int>((c >> 16) & 0xFF);
+        const int level = (r * 11 + g * 16 + b * 5) / 32;
+        return platform::Rgb(level, level, level);
+    };
+    constexpr COLORREF kYellow = platform::Rgb(255, 255, 0);
+    constexpr COLORREF kLightCyan = platform::Rgb(160, 255, 255);
+    constexpr COLORREF kNavy = platform::Rgb(0, 0, 128);
+    constexpr COLORREF kSilver = platform::Rgb(192, 192, 192);
+    const ColourCase cases[] = {
+        {"light keyword and comment print as text, dark ones keep their grey", true, kRed,
+         kYellow, kNavy, greyOf(kNavy), greyOf(kRed), greyOf(kRed), greyOf(kRed)},
+        {"dark keyword keeps its grey", true, kRed, kNavy, kYellow, greyOf(kRed), greyOf(kNavy),
+         greyOf(kRed), greyOf(kRed)},
+        {"light text prints black, and so does what follows it", true, kSilver, kYellow, kYellow,
+         0, 0, 0, 0},
+    };
+    for (const ColourCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintFixture f("mov eax ; note");
+        PrintLanguage(f.info);
+        f.info.SetClassColour(14, kLightCyan);  // the comment rule
+        f.info.SetClassColour(2, c.textSlot);
+        f.info.SetClassColour(EditInfo::kFirstKeywordClass, c.keywordClass);
+        f.info.SetClassColour(0, c.numberSlot);
+        f.service.setup.nearest = greyOf;
+        const auto rows = RowsOf(*f.Print().printer->Pages()[0], 18);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].numberColour, c.number);
+        std::vector<COLORREF> perByte;
+        for (const Call& run : f.service.jobs.back().printer->Pages()[0]->surface.TextRuns()) {
+            if (run.x < 18) continue;
+            for (size_t i = 0; i < run.bytes.size(); ++i) perByte.push_back(run.textColour);
+        }
+        ASSERT_EQ(perByte.size(), 14u);
+        EXPECT_EQ(perByte[0], c.keyword);
+        EXPECT_EQ(perByte[4], c.plain);
+        EXPECT_EQ(perByte[8], c.comment);
+    }
+}
+
 // Comment states carry across rows and pages: a page that starts inside a block comment
 // colours it as a comment even when the earlier pages were not printed.
 TEST(PrintColours, CommentStateIsCarriedIntoALaterPage) {

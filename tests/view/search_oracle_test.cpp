@@ -163,11 +163,12 @@ std::unique_ptr<HeadlessEditor> EditorHolding(const std::vector<std::string>& li
     return editor;
 }
 
-// The reference replace-all: search, replace, go on after the inserted text.
+// The reference replace-all: search, replace, go on after the inserted text; counts the
+// replacements.
 std::vector<std::string> ReferenceReplace(const Reference& ref, std::vector<std::string> lines,
                                           const std::string& p, const std::string& r,
-                                          bool* replaced) {
-    *replaced = false;
+                                          int* replaced) {
+    *replaced = 0;
     for (std::string& line : lines) {
         size_t from = 0;
         for (;;) {
@@ -175,7 +176,7 @@ std::vector<std::string> ReferenceReplace(const Reference& ref, std::vector<std:
             if (hit < 0) break;
             line.replace(static_cast<size_t>(hit), p.size(), r);
             from = static_cast<size_t>(hit) + r.size();
-            *replaced = true;
+            ++*replaced;
         }
     }
     return lines;
@@ -240,14 +241,14 @@ TEST(SearchOracle, FindAndReplaceAllAgreeWithAPlainReference) {
                 RandomPieces(random, kReplacementPieces, static_cast<int>(random() % 3));
             const bool matchCase = random() % 2 == 0;
             const bool wholeWord = random() % 2 == 0;
-            bool expectReplaced = false;
+            int expectReplaced = 0;
             const std::vector<std::string> expected =
                 ReferenceReplace(Reference{info, matchCase, wholeWord}, lines, pattern, replacement,
                                  &expectReplaced);
             TextPos start{};
             TextPos end{};
-            const bool replaced = view.ReplaceText(start, end, pattern.c_str(), replacement.c_str(),
-                                                   matchCase, wholeWord, false, false);
+            const int replaced = view.ReplaceText(start, end, pattern.c_str(), replacement.c_str(),
+                                                  matchCase, wholeWord, false, false);
             ASSERT_EQ(replaced, expectReplaced)
                 << "round " << round << " pattern '" << pattern << "'";
             // Compared as text: removing what stood between a lone CR and a lone LF joins
@@ -255,7 +256,7 @@ TEST(SearchOracle, FindAndReplaceAllAgreeWithAPlainReference) {
             ASSERT_EQ(JoinedText(editor->Doc()), Joined(expected))
                 << "round " << round << " pattern '" << pattern << "' by '" << replacement << "'";
             ASSERT_TRUE(TableInvariantsHold(editor->Doc()));
-            if (replaced) {
+            if (replaced > 0) {
                 ASSERT_EQ(view.Undo(), 1);
                 ASSERT_EQ(JoinedText(editor->Doc()), Joined(lines)) << "round " << round;
             }

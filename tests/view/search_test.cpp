@@ -254,6 +254,48 @@ TEST(ReplaceText, ReplaceAllInASelectionKeepsTheChangedRangeSelected) {
     EXPECT_EQ(view.CaretPos(), (TextPos{4, 1}));
 }
 
+struct ReplaceCountCase {
+    const char* name;
+    std::string text;
+    std::string pattern;
+    std::string replacement;
+    bool matchCase;
+    bool wholeWord;
+    int count;
+};
+
+// Replace-all answers how many matches it replaced (0: none), in the whole text or a selection.
+TEST(ReplaceText, ReplaceAllReturnsTheNumberOfReplacements) {
+    const ReplaceCountCase cases[] = {
+        {"three on one line", "a a a", "a", "b", true, false, 3},
+        {"over several lines", "eax\r\nmov eax, eax\r\nret", "eax", "ebx", true, false, 3},
+        {"matches do not overlap", "aaaaa", "aa", "b", true, false, 2},
+        {"replacement holding the pattern", "ab ab", "ab", "abab", true, false, 2},
+        {"replacement emptying the line", "xxx", "x", "", true, false, 3},
+        {"ignoring case", "Eax EAX eax", "eax", "x", false, false, 3},
+        {"whole words only", "eax eaxx xeax eax", "eax", "e", true, true, 2},
+        {"never across a double-byte character", "\xD6\xD0\xD6\xD0", "\xD0\xD6", "x", true,
+         false, 0},
+        {"no match", "abc", "z", "y", true, false, 0},
+    };
+    for (const ReplaceCountCase& c : cases) {
+        auto editor = EditorWith(c.text);
+        TextPos start{};
+        TextPos end{};
+        EXPECT_EQ(editor->View().ReplaceText(start, end, c.pattern.c_str(), c.replacement.c_str(),
+                                             c.matchCase, c.wholeWord, false, false),
+                  c.count)
+            << c.name;
+    }
+    auto editor = EditorWith("aaa\r\naaa\r\naaa");
+    CPfxEditView& view = editor->View();
+    ASSERT_EQ(view.SelectRange(0, 1, 1, 2), 1);
+    TextPos start{};
+    TextPos end{};
+    EXPECT_EQ(view.ReplaceText(start, end, "a", "b", true, false, false, true), 4);
+    EXPECT_EQ(Lines(editor->Doc()), (std::vector<std::string>{"abb", "bba", "aaa"}));
+}
+
 TEST(ReplaceText, ReplaceAllLeavesTheCaretAfterTheLastReplacement) {
     auto editor = EditorWith("xa\r\nya z");
     TextPos start{};
