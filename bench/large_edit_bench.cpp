@@ -88,6 +88,11 @@ void FirstKeyAfterUndoingReplaceAll(const std::string& text) {
     const double firstKey = TypeOneKey(view);
     const int redoAfter = doc.recordCount - doc.undoPosition;
     const double baseline = TypeOneKey(view);
+    // For comparison: the first key after a replace-all that stays, which pays for the text
+    // waste the replace-all left (the compaction walks every row).
+    view.ReplaceText(start, end, "eax", "ecx", true, true, false, false);
+    const double afterReplace = TypeOneKey(view);
+    std::printf("first key after a replace-all that stays: %.0f ms\n", afterReplace * 1e3);
     std::printf(
         "replace-all eax: %.0f ms (%s, %d records), undo %.0f ms; first key after the undo "
         "(discards %d redo records, %d left): %.2f ms (goal < 100 ms); same key without redo "

@@ -158,9 +158,9 @@ public:
     void FreeAllRows();
     // Compacts the collected wasteful text blocks when their waste pays for a table walk.
     void CompactWhenWorthIt();
-    // Reclaims the text and undo waste a command left while compaction was suspended, so the
-    // command that made it pays for it and not the next key. Never throws: compaction only
-    // saves memory.
+    // Reclaims the text and undo waste left while compaction was suspended, so the command
+    // that ends (the undo of a replace-all) pays for it and not the next key. Never throws:
+    // compaction only saves memory.
     void CompactDeferredWaste() noexcept;
 
     // ---- Editing primitives -------------------------------------------------------------------

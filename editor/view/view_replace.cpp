@@ -116,7 +116,6 @@ int CPfxEditView::ReplaceText(TextPos& start, TextPos& end, const char* pattern,
             BulkEdit bulk(*this);
             replaced = ReplaceAll(request, range);
         }
-        m_pDoc->CompactDeferredWaste();
         if (replaced > 0) {
             // A replacement that ends in a lead byte pairs with the byte after it: the caret
             // goes behind that character, as after typing.

@@ -316,11 +316,11 @@ TEST_F(HostTest, ContextMenuKeysReachTheClient) {
     SendKey(&host, Qt::Key_F10, Qt::ShiftModifier, "");
     EXPECT_EQ(client.Take(), "KeyDown 79");
     EXPECT_EQ(client.keyStates, "S");
-    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(3, 4));
+    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(3, 4), QPoint(3, 4));
     QCoreApplication::sendEvent(Viewport(), &keyboard);
     EXPECT_TRUE(keyboard.isAccepted());
     EXPECT_EQ(client.Take(), "KeyDown 5D");
-    QContextMenuEvent mouse(QContextMenuEvent::Mouse, QPoint(3, 4));
+    QContextMenuEvent mouse(QContextMenuEvent::Mouse, QPoint(3, 4), QPoint(3, 4));
     QCoreApplication::sendEvent(Viewport(), &mouse);
     EXPECT_EQ(client.Take(), "");
 }

@@ -1,9 +1,11 @@
-// The editor view in a real Qt widget (offscreen): rendering GBK text in colour, and typing
-// through real key and input-method events.
+// The editor view in a real Qt widget (offscreen): rendering GBK text in colour, typing
+// through real key and input-method events, and scrolling while a drag hovers at an edge.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QDragMoveEvent>
+#include <QMimeData>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QTest>
@@ -108,6 +110,34 @@ TEST_F(EditorWidget, TypesMixedAsciiAndChineseThroughRealEventsAndUndoesInOneSte
     EXPECT_EQ(view.Undo(), 1);
     EXPECT_EQ(LineBytes(0), "");
     EXPECT_FALSE(doc.IsModified());
+}
+
+// Text dragged from another program hovers just above the viewport's bottom edge: the view
+// scrolls on its timer while the drag stays there and stops when the drag leaves.
+TEST_F(EditorWidget, DragHoveringAtTheBottomEdgeScrollsUntilItLeaves) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "mov eax, " + std::to_string(i) + "\r\n";
+    doc.LoadText(text.data(), static_cast<int64_t>(text.size()));
+    view.OnInitialUpdate();
+    host->show();
+    QMimeData mime;
+    mime.setText("x");
+    const QPoint nearBottom(40, host->viewport()->height() - 3);
+    QDragEnterEvent enter(nearBottom, Qt::CopyAction | Qt::MoveAction, &mime, Qt::NoButton,
+                          Qt::NoModifier);
+    QCoreApplication::sendEvent(host->viewport(), &enter);
+    QDragMoveEvent move(nearBottom, Qt::CopyAction | Qt::MoveAction, &mime, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(host->viewport(), &move);
+    ASSERT_TRUE(view.IsDragScrolling());
+    QTest::qWait(10 * CPfxEditView::kDragScrollMilliseconds);
+    const int scrolled = view.m_nTopRow;
+    EXPECT_GE(scrolled, 3);
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(host->viewport(), &leave);
+    EXPECT_FALSE(view.IsDragScrolling());
+    QTest::qWait(4 * CPfxEditView::kDragScrollMilliseconds);
+    EXPECT_EQ(view.m_nTopRow, scrolled);
 }
 
 }  // namespace
