@@ -406,6 +406,7 @@ void MainWindow::OpenReplace() {
     if (!m_replaceDialog) {
         m_replaceDialog = new ReplaceDialog(*m_editor, m_globals.findOptions, m_dialogs, seed, this);
         m_replaceDialog->setAttribute(Qt::WA_DeleteOnClose);
+        m_replaceDialog->onEditorChanged = [this] { UpdateStatus(); };
     } else {
         m_replaceDialog->Reseed(seed);
     }

@@ -56,6 +56,12 @@ ReplaceDialog::ReplaceDialog(EditorProxy& editor, FindOptions& options, UserDial
     connect(m_findNext, &QPushButton::clicked, this, [this] { OnFindNext(); });
     connect(m_replace, &QPushButton::clicked, this, [this] { OnReplace(); });
     connect(m_replaceAll, &QPushButton::clicked, this, [this] { OnReplaceAll(); });
+    // The editor reports caret moves only while it has the focus, which stays here.
+    for (QPushButton* button : {m_findNext, m_replace, m_replaceAll}) {
+        connect(button, &QPushButton::clicked, this, [this] {
+            if (onEditorChanged) onEditorChanged();
+        });
+    }
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::close);
     Reseed(seed);
 }

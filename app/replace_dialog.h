@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 #include "app/editor_proxy.h"
 #include "app/find_options.h"
@@ -34,6 +35,9 @@ public:
     QPushButton* ReplaceButton() const { return m_replace; }
     QPushButton* ReplaceAllButton() const { return m_replaceAll; }
     QPushButton* CancelButton() const { return m_cancel; }
+
+    // Called after each button that may have moved the caret or changed the text.
+    std::function<void()> onEditorChanged;
 
 private:
     void OnFindNext();

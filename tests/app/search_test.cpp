@@ -1,6 +1,7 @@
 // The Find and Replace windows and the repeat commands, driven as the user drives them.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -168,6 +169,7 @@ struct ReplaceWindow : Search {
 TEST_F(ReplaceWindow, ReplaceWalksThroughTheMatchesAndNeverDamagesText) {
     SetText("mov ecx, ebx\r\nadd ecx, ecx");
     Open("ecx", "edx");
+    QApplication::setActiveWindow(replace);  // as on the screen: the window keeps the focus
     replace->FindNextButton()->click();
     EXPECT_EQ(Selection(), (EditorRange{{0, 4}, {0, 7}}));
     EXPECT_TRUE(replace->ReplaceButton()->isEnabled());
@@ -175,6 +177,10 @@ TEST_F(ReplaceWindow, ReplaceWalksThroughTheMatchesAndNeverDamagesText) {
     replace->ReplaceButton()->click();
     EXPECT_EQ(Editor().GetText(), "mov edx, ebx\r\nadd ecx, ecx");
     EXPECT_EQ(Selection(), (EditorRange{{1, 4}, {1, 7}})) << "the next match is selected";
+    // The status bar follows though the editor does not have the focus.
+    EXPECT_EQ(window->StatusPanel(1)->text(), QStringLiteral("行:1"));
+    EXPECT_EQ(window->StatusPanel(2)->text(), QStringLiteral("列:7"));
+    EXPECT_TRUE(window->ToolBarEntry(12)->isEnabled()) << "undo";
     replace->ReplaceButton()->click();
     EXPECT_EQ(Selection(), (EditorRange{{1, 9}, {1, 12}}));
     replace->ReplaceButton()->click();
