@@ -12,13 +12,17 @@ namespace platform {
 // For each byte value, non-zero when it starts a double-byte character. Entry 255 is always 0.
 using LeadByteTable = std::array<uint32_t, 256>;
 
-// A single- or double-byte code page, converted through tables built once from iconv.
+class CodePageProbe;
+
+// A single- or double-byte code page, converted through tables built once from the system's
+// converter (iconv on Linux, MultiByteToWideChar and WideCharToMultiByte on Windows).
 // Pages whose characters need more than two bytes (UTF-8, GB18030) are not supported:
 // the editor's text model knows only lead and trail bytes.
 class CodePage {
 public:
     // Builds the tables for a Windows code page number (932, 936, 949, 950, 1252, ...) or
-    // returns null when iconv does not know the page or it is not a single/double-byte page.
+    // returns null when the system does not know the page or it is not a single/double-byte
+    // page.
     [[nodiscard]] static std::unique_ptr<CodePage> Create(int number);
 
     ~CodePage();
@@ -63,7 +67,7 @@ public:
 
 private:
     explicit CodePage(int number);
-    bool BuildTables(const char* iconvName);
+    bool BuildTables(CodePageProbe& probe);
 
     int m_number;
     LeadByteTable m_leadBytes{};
@@ -76,7 +80,8 @@ private:
 };
 
 // The process's ANSI code page: the value of PELLICOR_CODEPAGE when it names a usable page,
-// else 936. Built on first use and kept for the life of the process.
+// else 936 on Linux and the system's ANSI code page (GetACP) on Windows, or 936 when that page
+// is not usable. Built on first use and kept for the life of the process.
 const CodePage& AnsiCodePage();
 
 // Replaces the process's ANSI code page while the guard lives (tests of other pages).

@@ -2,6 +2,9 @@
 #include "platform/code_page.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -28,6 +31,28 @@ const CodePage& Page(int number) {
         std::abort();
     }
     return *page;
+}
+
+// Sets PELLICOR_CODEPAGE, or removes it for null.
+void SetCodePageVariable(const char* value) {
+#ifdef _WIN32
+    _putenv_s("PELLICOR_CODEPAGE", value ? value : "");
+#else
+    if (value) {
+        setenv("PELLICOR_CODEPAGE", value, 1);
+    } else {
+        unsetenv("PELLICOR_CODEPAGE");
+    }
+#endif
+}
+
+int SystemPageOr936() {
+#ifdef _WIN32
+    const int system = static_cast<int>(GetACP());
+    return CodePage::Create(system) ? system : 936;
+#else
+    return 936;
+#endif
 }
 
 std::string Hex(const std::string& bytes) {
@@ -492,18 +517,17 @@ TEST(AnsiCodePageDeathTest, ChosenFromTheEnvironment) {
         int page;
         bool warns;
     };
+    // Without a usable value: 936 on Linux, the system's ANSI page on Windows (when usable).
+    const int fallback = SystemPageOr936();
     const Case cases[] = {
-        {nullptr, 936, false}, {"", 936, false},     {"932", 932, false}, {"1252", 1252, false},
-        {"99999", 936, true},  {"65001", 936, true}, {"932x", 936, true}, {"gbk", 936, true},
+        {nullptr, fallback, false}, {"", fallback, false},     {"932", 932, false},
+        {"1252", 1252, false},      {"99999", fallback, true}, {"65001", fallback, true},
+        {"932x", fallback, true},   {"gbk", fallback, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "(unset)");
         const auto run = [&] {
-            if (c.value) {
-                setenv("PELLICOR_CODEPAGE", c.value, 1);
-            } else {
-                unsetenv("PELLICOR_CODEPAGE");
-            }
+            SetCodePageVariable(c.value);
             std::fprintf(stderr, "page=%d\n", AnsiCodePage().Number());
             std::fflush(stderr);
             std::_Exit(0);

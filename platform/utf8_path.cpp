@@ -1,0 +1,15 @@
+// UTF-8 path strings through char8_t, which the library converts to the native names.
+#include "platform/utf8_path.h"
+
+namespace platform {
+
+std::filesystem::path PathFromUtf8(std::string_view utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8FromPath(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+}  // namespace platform
