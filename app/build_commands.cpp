@@ -8,6 +8,7 @@
 #include "app/nasm/inline_code.h"
 #include "app/nasm/output_window.h"
 #include "app/nasm/qt_build_messages.h"
+#include "app/nasm/wait_loop.h"
 #include "app/user_dialogs.h"
 
 namespace app {
@@ -27,8 +28,8 @@ AppBuildMessages::AppBuildMessages(QWidget* parent, UserDialogs& dialogs)
 AppBuildMessages::~AppBuildMessages() = default;
 
 void AppBuildMessages::ShowError(const std::string& text) {
-    m_dialogs.Message(m_parent, {FromUtf8(text), QStringLiteral("出错"), MessageIcon::Error,
-                                 MessageButtons::Ok});
+    m_dialogs.Message(
+        m_parent, {FromUtf8(text), QStringLiteral("出错"), MessageIcon::Error, MessageButtons::Ok});
 }
 
 void AppBuildMessages::ShowInformation(const std::string& text) {
@@ -70,6 +71,10 @@ void AppBuildMessages::Beep() {
     m_dialogs.Beep();
 }
 
+std::unique_ptr<nasm::WaitLoop> AppBuildMessages::MakeWaitLoop() {
+    return m_windows->MakeWaitLoop();
+}
+
 BuildCommands::BuildCommands(QWidget* parent, EditorProxy& editor, UserDialogs& dialogs,
                              std::function<QString()> documentPath)
     : m_parent(parent),
@@ -93,11 +98,10 @@ void BuildCommands::CompileToInlineCode() {
 void BuildCommands::CompileToFile() {
     // Start beside the document, named after it; a new document offers "code.bin".
     const QString document = m_documentPath();
-    const QString initial = document.isEmpty()
-                                ? QStringLiteral("code.bin")
-                                : QFileInfo(document).absolutePath() + QLatin1Char('/') +
-                                      QFileInfo(document).completeBaseName() +
-                                      QStringLiteral(".bin");
+    const QString initial =
+        document.isEmpty() ? QStringLiteral("code.bin")
+                           : QFileInfo(document).absolutePath() + QLatin1Char('/') +
+                                 QFileInfo(document).completeBaseName() + QStringLiteral(".bin");
     const std::optional<QString> chosen = m_dialogs.SaveFileName(
         m_parent, {QStringLiteral("请选择或输入要编译到二进制文件"),
                    QStringLiteral("二进制数据文件(*.bin);;所有文件(*)"), initial});
@@ -105,10 +109,9 @@ void BuildCommands::CompileToFile() {
     std::string path = QFile::encodeName(*chosen).toStdString();
     if (!m_builder->BuildWithNasm(path, nasm::BuildMode::File)) return;
     // The path is shown in its quoted form, as the build returned it.
-    m_messages->ShowInformation("编译到文件" + QFile::decodeName(QByteArray::fromStdString(path))
-                                                   .toUtf8()
-                                                   .toStdString() +
-                                "成功！");
+    m_messages->ShowInformation(
+        "编译到文件" + QFile::decodeName(QByteArray::fromStdString(path)).toUtf8().toStdString() +
+        "成功！");
 }
 
 std::string BuildCommands::GetText() {

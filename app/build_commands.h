@@ -39,6 +39,7 @@ public:
     void ShowProgress(std::function<void()> cancel) override;
     void HideProgress() override;
     void Beep() override;
+    std::unique_ptr<nasm::WaitLoop> MakeWaitLoop() override;
 
     nasm::QtBuildMessages& Windows() { return *m_windows; }
 

@@ -7,14 +7,19 @@
 #include "app/main_window.h"
 #include "app/nasm/nasm_cli.h"
 #include "app/qt_user_dialogs.h"
+#include "app/start_options.h"
 #include "platform/qt/qt_system_colours.h"
 
 // Usage: pellicor [FILE]                       opens FILE (optional) in the window
 //        pellicor --inline FILE.asm [--comments]
 //        pellicor --binary FILE.asm -o OUT.bin
 //        pellicor [FILE] --screenshot PNG      saves a picture of the window and quits
+//        pellicor --help | -h | --version      prints and exits, without a display
 int main(int argc, char** argv) {
     if (nasm::IsNasmCommandLine(argc, argv)) return nasm::RunNasmCommandLine(argc, argv);
+    // Before Qt: --help must answer on a machine without a display, and an unknown option
+    // must not be taken for a file name.
+    if (const std::optional<int> exitCode = app::AnswerStartOptions(argc, argv)) return *exitCode;
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellicor"));
@@ -24,8 +29,12 @@ int main(int argc, char** argv) {
     QString file;
     QString screenshot;
     const QStringList arguments = QApplication::arguments();
+    bool filesOnly = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments[i] == QStringLiteral("--screenshot") && i + 1 < arguments.size()) {
+        if (!filesOnly && arguments[i] == QStringLiteral("--")) {
+            filesOnly = true;
+        } else if (!filesOnly && arguments[i] == QStringLiteral("--screenshot") &&
+                   i + 1 < arguments.size()) {
             screenshot = arguments[++i];
         } else if (file.isEmpty()) {
             file = arguments[i];

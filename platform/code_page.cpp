@@ -35,11 +35,13 @@ std::unique_ptr<CodePage> CodePage::Create(int number) {
     std::unique_ptr<CodePageProbe> probe = CodePageProbe::Open(number);
     if (!probe) return nullptr;
     std::unique_ptr<CodePage> page(new CodePage(number));
-    if (!page->BuildTables(*probe)) return nullptr;
+    page->m_probe = std::move(probe);
+    if (!page->BuildTables()) return nullptr;
     return page;
 }
 
-bool CodePage::BuildTables(CodePageProbe& probe) {
+bool CodePage::BuildTables() {
+    CodePageProbe& probe = *m_probe;
     using Outcome = CodePageProbe::Outcome;
     for (int b = 0; b < 256; ++b) {
         const uint8_t in = static_cast<uint8_t>(b);
@@ -78,20 +80,6 @@ bool CodePage::BuildTables(CodePageProbe& probe) {
     }
 
     m_fromUnicode.assign(65536, kUnmappable);
-    uint8_t bytes[2];
-    for (uint32_t u = 0; u < 0x10000; ++u) {
-        if (u >= 0xD800 && u <= 0xDFFF) continue;
-        const int produced = probe.Encode(static_cast<char16_t>(u), bytes);
-        // Only one character of the page counts; a base letter plus combining mark does not.
-        if (produced == 1 && !m_leadBytes[bytes[0]] && m_single[bytes[0]] != kNoUnit) {
-            m_fromUnicode[u] = bytes[0];
-        } else if (produced == 2 && m_leadBytes[bytes[0]] &&
-                   m_double[bytes[0] << 8 | bytes[1]] != kNoUnit) {
-            m_fromUnicode[u] = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
-        }
-    }
-    // NUL stays NUL both ways; the ASCII check above already holds it for decoding.
-    m_fromUnicode[0] = 0;
 
     for (int b = 0; b < 256; ++b) {
         m_lower[b] = m_upper[b] = static_cast<uint8_t>(b);
@@ -107,7 +95,7 @@ bool CodePage::BuildTables(CodePageProbe& probe) {
         if (m_leadBytes[b] || u == kNoUnit) continue;
         const auto mapTo = [&](char16_t other, std::array<uint8_t, 256>& table) {
             if (other == u) return;
-            const uint16_t code = m_fromUnicode[other];
+            const uint16_t code = Encode(other);
             if (code < 0x100 && code >= 0x80 && m_single[code] == other)
                 table[b] = static_cast<uint8_t>(code);
         };
@@ -115,6 +103,26 @@ bool CodePage::BuildTables(CodePageProbe& probe) {
         mapTo(probe.Upper(u), m_upper);
     }
     return true;
+}
+
+void CodePage::FillEncodeBlock(unsigned block) const {
+    std::lock_guard<std::mutex> lock(m_encodeMutex);
+    if (m_encodeBlockReady[block].load(std::memory_order_relaxed)) return;
+    uint8_t bytes[2];
+    for (uint32_t u = block << 8; u < (block + 1) << 8; ++u) {
+        if (u >= 0xD800 && u <= 0xDFFF) continue;
+        const int produced = m_probe->Encode(static_cast<char16_t>(u), bytes);
+        // Only one character of the page counts; a base letter plus combining mark does not.
+        if (produced == 1 && !m_leadBytes[bytes[0]] && m_single[bytes[0]] != kNoUnit) {
+            m_fromUnicode[u] = bytes[0];
+        } else if (produced == 2 && m_leadBytes[bytes[0]] &&
+                   m_double[bytes[0] << 8 | bytes[1]] != kNoUnit) {
+            m_fromUnicode[u] = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
+        }
+    }
+    // NUL stays NUL both ways; the ASCII check in BuildTables already holds it for decoding.
+    if (block == 0) m_fromUnicode[0] = 0;
+    m_encodeBlockReady[block].store(true, std::memory_order_release);
 }
 
 int CodePage::ToUtf16(const char* src, int srcLength, char16_t* dst, int dstCapacity) const {
@@ -180,14 +188,13 @@ int CodePage::FromUtf16(const char16_t* src, int srcLength, char* dst, int dstCa
                         bool* usedDefault) const {
     if (usedDefault) *usedDefault = false;
     if (!src || srcLength <= 0) return 0;
-    const uint16_t* table = m_fromUnicode.data();
     const char16_t* const srcEnd = src + srcLength;
     bool defaulted = false;
 
     if (!dst) {
         size_t bytes = 0;
         for (const char16_t* p = src; p < srcEnd; ++p) {
-            const uint16_t code = table[*p];
+            const uint16_t code = Encode(*p);
             if (code == kUnmappable) defaulted = true;
             bytes += (code >= 0x100 && code != kUnmappable) ? 2 : 1;
         }
@@ -201,7 +208,7 @@ int CodePage::FromUtf16(const char16_t* src, int srcLength, char* dst, int dstCa
     uint8_t* const end = d + dstCapacity;
     const uint8_t defaultByte = static_cast<uint8_t>(DefaultChar());
     for (const char16_t* p = src; p < srcEnd && d < end; ++p) {
-        const uint16_t code = table[*p];
+        const uint16_t code = Encode(*p);
         if (code < 0x100) {
             *d++ = static_cast<uint8_t>(code);
         } else if (code != kUnmappable) {
@@ -221,7 +228,7 @@ int CodePage::FromUtf16(const char16_t* src, int srcLength, char* dst, int dstCa
 int64_t CodePage::CountUnmappable(const char16_t* src, int64_t srcLength) const {
     int64_t count = 0;
     for (int64_t i = 0; i < srcLength; ++i) {
-        if (m_fromUnicode[src[i]] != kUnmappable) continue;
+        if (Encode(src[i]) != kUnmappable) continue;
         ++count;
         const bool pair = src[i] >= 0xD800 && src[i] < 0xDC00 && i + 1 < srcLength &&
                           src[i + 1] >= 0xDC00 && src[i + 1] < 0xE000;

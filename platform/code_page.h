@@ -2,8 +2,10 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -67,14 +69,26 @@ public:
 
 private:
     explicit CodePage(int number);
-    bool BuildTables(CodePageProbe& probe);
+    bool BuildTables();
+    // The byte code of a unit. The encoding table is filled a block of 256 units at a time on
+    // first use: asking the system about all 65,536 units took most of a short program's
+    // start-up.
+    uint16_t Encode(char16_t unit) const {
+        if (!m_encodeBlockReady[unit >> 8].load(std::memory_order_acquire))
+            FillEncodeBlock(unit >> 8);
+        return m_fromUnicode[unit];
+    }
+    void FillEncodeBlock(unsigned block) const;
 
     int m_number;
     LeadByteTable m_leadBytes{};
     std::array<uint8_t, 256> m_trailBytes{};
     std::array<char16_t, 256> m_single{};  // unit for a single byte, 0xFFFF = none
     std::vector<char16_t> m_double;        // (lead << 8 | trail) -> unit, 0xFFFF = none
-    std::vector<uint16_t> m_fromUnicode;   // unit -> byte code, see code_page.cpp
+    std::unique_ptr<CodePageProbe> m_probe;        // asked for encoding blocks on demand
+    mutable std::vector<uint16_t> m_fromUnicode;  // unit -> byte code, see code_page.cpp
+    mutable std::array<std::atomic<bool>, 256> m_encodeBlockReady{};
+    mutable std::mutex m_encodeMutex;  // one block filled at a time
     std::array<uint8_t, 256> m_lower{};
     std::array<uint8_t, 256> m_upper{};
 };

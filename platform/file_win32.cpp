@@ -121,6 +121,10 @@ bool SwapIn(const std::wstring& temp, const std::wstring& target) {
         return ::MoveFileExW(temp.c_str(), target.c_str(),
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     }
+    // ReplaceFileW carries the attributes over on Windows but not under Wine;
+    // setting them first makes the result the same everywhere.
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) ::SetFileAttributesW(temp.c_str(), attributes);
     if (::ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
                        nullptr, nullptr)) {
         return true;

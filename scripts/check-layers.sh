@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a folder includes a header from a layer it must not depend on.
 # Direction: app -> component -> view -> document; every layer -> platform;
-# platform/qt and platform/headless -> platform only; only platform/qt and app include Qt.
+# platform/qt and platform/headless -> platform only; only platform/qt and app include Qt,
+# and in app/nasm only its Qt windows and wait (the converter links no Qt).
 set -u
 root=${1:-.}
 cd "$root" || exit 2
@@ -32,4 +33,16 @@ check editor/view "editor/component/|app/|platform/qt/|platform/headless/|$qt" "
 check editor/component "app/|platform/qt/|platform/headless/|$qt" "app, Qt or platform implementations" test_host
 # test_host.* is the test host: units on headless windows.
 check editor/component "app/|platform/qt/|$qt" "app or Qt"
+# app/nasm: the build core and the converter (pellicor_nasm) use no Qt; the Qt windows and the
+# event-loop wait (pellicor_nasm_widgets) are the files listed here.
+nasm_qt_files='^app/nasm/(qt_[a-z_]+|output_window|result_window)\.(h|cpp)$'
+if [ -d app/nasm ]; then
+    hits=$(find app/nasm -maxdepth 1 \( -name '*.h' -o -name '*.cpp' \) | sort | grep -vE "$nasm_qt_files" |
+        xargs -r grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($qt|app/nasm/(qt_|output_window|result_window))" 2>/dev/null)
+    if [ -n "$hits" ]; then
+        echo "layering: app/nasm's build core must not include Qt or its Qt windows:"
+        echo "$hits"
+        status=1
+    fi
+fi
 exit $status

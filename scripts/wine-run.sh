@@ -27,11 +27,19 @@ if [ ! -f "$prefix/.pellicor-ready" ]; then
     exec 9>&-
 fi
 
+# Wine's background services start with the first program and inherit its output; they outlive
+# it, so a caller reading its output through a pipe (CTest, a shell pipeline) would wait for
+# them. The program writes into files instead, which are copied out once it has exited.
+out="$(mktemp "${TMPDIR:-/tmp}/wine-run-out.XXXXXX")"
+err="$(mktemp "${TMPDIR:-/tmp}/wine-run-err.XXXXXX")"
+trap 'rm -f "$out" "$err"' EXIT
+status=0
+wine "$@" >"$out" 2>"$err" || status=$?
 # Test lists are read by CMake, which expects LF lines; everything else passes unchanged.
-for arg in "$@"; do
-    if [ "$arg" = "--gtest_list_tests" ]; then
-        wine "$@" | tr -d '\r'
-        exit "${PIPESTATUS[0]}"
-    fi
-done
-exec wine "$@"
+if [[ " $* " == *" --gtest_list_tests "* ]]; then
+    tr -d '\r' <"$out"
+else
+    cat "$out"
+fi
+cat "$err" >&2
+exit "$status"

@@ -1,18 +1,16 @@
-// The assembler's child process on QProcess.
+// The assembler's child process: read on a thread of its own, waited for in a wait loop.
 #include "app/nasm/assembler_run.h"
 
-#include <QEventLoop>
-#include <QProcess>
-#include <QTimer>
+#include <atomic>
+#include <memory>
+#include <thread>
 
 #include "app/nasm/build_messages.h"
+#include "app/nasm/wait_loop.h"
+#include "platform/process.h"
 
 namespace nasm {
 namespace {
-
-QString FromLocal(const std::string& text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Ends the wait and the progress dialog on every way out.
 class WaitScope {
@@ -34,25 +32,58 @@ private:
     bool m_progressShown = false;
 };
 
-void WaitForChild(QProcess& process, AssemblerRun& run, BuildMessages& messages,
-                  int progressDelayMs) {
-    if (process.state() == QProcess::NotRunning) return;
+// Reads the child's output to its end on its own thread and wakes the wait loop when done.
+// Leaving early (an exception in the waiting thread) kills the child so the thread ends.
+class ChildReader {
+public:
+    ChildReader(platform::ChildProcess& child, WaitLoop& loop)
+        : m_child(child), m_thread([this, &loop] {
+              m_exit = platform::RunToEnd(m_child,
+                                          [this](std::string_view piece) { m_output += piece; });
+              m_finished = true;
+              loop.Wake();
+          }) {}
+    ~ChildReader() {
+        if (m_thread.joinable()) {
+            m_child.Kill();
+            m_thread.join();
+        }
+    }
+    ChildReader(const ChildReader&) = delete;
+    ChildReader& operator=(const ChildReader&) = delete;
+
+    bool Finished() const { return m_finished; }
+    // After Finished(): joins the thread and hands over what it collected.
+    platform::ProcessExit Join(std::string& output) {
+        m_thread.join();
+        output = std::move(m_output);
+        return m_exit;
+    }
+
+private:
+    platform::ChildProcess& m_child;
+    std::string m_output;
+    platform::ProcessExit m_exit;
+    std::atomic<bool> m_finished{false};
+    std::thread m_thread;  // last: starts once everything it uses exists
+};
+
+void WaitForChild(platform::ChildProcess& child, const ChildReader& reader, WaitLoop& loop,
+                  AssemblerRun& run, BuildMessages& messages, int progressDelayMs) {
     WaitScope wait(messages);
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     // First the quiet wait: the window repaints, typing and clicks wait for the build.
-    QTimer progressTimer;
-    progressTimer.setSingleShot(true);
-    QObject::connect(&progressTimer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    if (progressDelayMs >= 0) progressTimer.start(progressDelayMs);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (process.state() == QProcess::NotRunning) return;
+    if (progressDelayMs < 0) {
+        while (!reader.Finished()) loop.Run(-1, false);
+        return;
+    }
+    loop.Run(progressDelayMs, false);
+    if (reader.Finished()) return;
     // Still running: the (modal) progress dialog takes input so that Cancel can be pressed.
-    wait.ShowProgress([&process, &run] {
+    wait.ShowProgress([&child, &run] {
         run.cancelled = true;
-        process.kill();
+        child.Kill();
     });
-    while (process.state() != QProcess::NotRunning) loop.exec();
+    while (!reader.Finished()) loop.Run(-1, true);
 }
 
 }  // namespace
@@ -61,22 +92,17 @@ AssemblerRun RunAssembler(const std::string& program, const std::vector<std::str
                           const std::string& workingDirectory, BuildMessages& messages,
                           int progressDelayMs) {
     AssemblerRun run;
-    QProcess process;
-    QStringList args;
-    for (const std::string& argument : arguments) args.push_back(FromLocal(argument));
-    process.setProgram(FromLocal(program));
-    process.setArguments(args);
-    process.setWorkingDirectory(FromLocal(workingDirectory));
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(QIODevice::ReadOnly);
-    if (!process.waitForStarted(-1)) return run;
+    const platform::ProcessRequest request{program, arguments, workingDirectory, std::nullopt};
+    const std::unique_ptr<platform::ChildProcess> child =
+        platform::ChildProcess::Start(request, run.startError);
+    if (!child) return run;
     run.started = true;
-    WaitForChild(process, run, messages, progressDelayMs);
-    const QByteArray output = process.readAll();
-    run.output.assign(output.constData(), static_cast<size_t>(output.size()));
-    run.crashed = process.exitStatus() == QProcess::CrashExit;
-    run.exitCode = run.crashed ? -1 : process.exitCode();
+    const std::unique_ptr<WaitLoop> loop = messages.MakeWaitLoop();
+    ChildReader reader(*child, *loop);
+    WaitForChild(*child, reader, *loop, run, messages, progressDelayMs);
+    const platform::ProcessExit exit = reader.Join(run.output);
+    run.crashed = !exit.normal;
+    run.exitCode = exit.normal ? exit.code : -1;
     return run;
 }
 

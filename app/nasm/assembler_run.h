@@ -11,15 +11,16 @@ class BuildMessages;
 
 struct AssemblerRun {
     bool started = false;
+    std::string startError;  // why it did not start (the system's words)
     bool cancelled = false;
     bool crashed = false;  // ended by a signal (a cancelled run included)
     int exitCode = -1;
     std::string output;  // everything it wrote, as bytes
 };
 
-// Waits for the child in a local event loop that holds back user input; after
-// `progressDelayMs` (negative: never) it shows the progress dialog through `messages`, whose
-// Cancel kills the child. A QCoreApplication must exist.
+// A reader thread collects the output; the caller waits in the messages' wait loop, first
+// holding back user input; after `progressDelayMs` (negative: never) it shows the progress
+// dialog through `messages`, whose Cancel kills the child.
 AssemblerRun RunAssembler(const std::string& program, const std::vector<std::string>& arguments,
                           const std::string& workingDirectory, BuildMessages& messages,
                           int progressDelayMs);

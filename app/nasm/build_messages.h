@@ -3,10 +3,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace nasm {
+
+class WaitLoop;
 
 // The text of the output window and, for each of its lines (split at CR LF), the 1-based
 // document line that clicking it goes to, 0 for none.
@@ -38,6 +41,9 @@ public:
     virtual void ShowProgress(std::function<void()> cancel) = 0;
     virtual void HideProgress() = 0;
     virtual void Beep() = 0;
+    // How the build waits while the assembler runs: a window's event loop keeps going, the
+    // console blocks (MakeBlockingWaitLoop).
+    virtual std::unique_ptr<WaitLoop> MakeWaitLoop() = 0;
 };
 
 }  // namespace nasm

@@ -13,7 +13,8 @@ std::string DocViewNasmEditor::GetText() {
     const TextPos end{m_doc.rows[lastRow].rowLength, lastRow};
     const int style = m_doc.lineEndStyle;
     std::string text(static_cast<size_t>(m_doc.MeasureText(start, end, style)), '\0');
-    const int copied = m_doc.CopyText(start, end, text.data(), static_cast<int>(text.size()), style);
+    const int copied =
+        m_doc.CopyText(start, end, text.data(), static_cast<int>(text.size()), style);
     text.resize(static_cast<size_t>(copied));
     return text;
 }

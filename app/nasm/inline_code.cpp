@@ -9,6 +9,7 @@
 #include "app/nasm/code_page_text.h"
 #include "app/nasm/nasm_build.h"
 #include "platform/code_page.h"
+#include "platform/utf8_path.h"
 
 namespace nasm {
 namespace {
@@ -24,7 +25,8 @@ const std::array<std::string, 256>& DecimalBytes() {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
-    std::ifstream file(path, std::ios::binary);
+    // UTF-8 path: on Windows the user's temporary folder may hold any character.
+    std::ifstream file(platform::PathFromUtf8(path), std::ios::binary);
     if (!file) return false;
     bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     return !file.bad();

@@ -1,9 +1,8 @@
 // Build steps: work file, assembler located and run, output parsed and shown.
 #include "app/nasm/nasm_build.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <cstdio>
+#include <fstream>
+#include <system_error>
 #include <vector>
 
 #include "app/nasm/assembler_run.h"
@@ -12,30 +11,36 @@
 #include "app/nasm/nasm_editor.h"
 #include "app/nasm/nasm_output.h"
 #include "app/nasm/nasm_tools.h"
+#include "platform/program_location.h"
+#include "platform/utf8_path.h"
 
 namespace nasm {
 namespace {
 
-QString FromLocal(const std::string& text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+namespace fs = std::filesystem;
+
+// A path made absolute against the current directory, as UTF-8.
+std::string AbsolutePath(const std::string& path) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(platform::PathFromUtf8(path), error);
+    return error ? path : platform::Utf8FromPath(absolute);
 }
 
-std::string ToLocal(const QString& text) {
-    return text.toLocal8Bit().toStdString();
-}
-
-// The folder of a file, ending in "/", for an -I option.
-std::string IncludeOption(const QString& dir) {
-    QString path = QDir::cleanPath(dir);
-    if (!path.endsWith('/')) path += '/';
-    return "-I" + ToLocal(path);
+// The folder of a file, ending in a separator, for an -I option (the assembler glues the
+// included name straight onto it).
+std::string IncludeOption(const std::string& dir) {
+    std::string path = platform::Utf8FromPath(platform::PathFromUtf8(dir).lexically_normal());
+    const char separator = static_cast<char>(fs::path::preferred_separator);
+    if (path.empty() || (path.back() != '/' && path.back() != separator)) path += separator;
+    return "-I" + path;
 }
 
 bool WriteFileBytes(const std::string& path, const std::string& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    std::ofstream file(platform::PathFromUtf8(path), std::ios::binary | std::ios::trunc);
+    if (!file) return false;
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    return !file.fail();
 }
 
 // Errors leave the guard's flag set no longer than the call.
@@ -74,7 +79,7 @@ std::string NasmBuilder::WorkBinaryPath() const {
 std::string NasmBuilder::DocumentDisplayName() const {
     const std::string path = m_editor.DocumentPath();
     if (path.empty()) return "无标题";
-    return QFileInfo(FromLocal(path)).fileName().toStdString();
+    return platform::Utf8FromPath(platform::PathFromUtf8(path).filename());
 }
 
 bool NasmBuilder::Fail(BuildFailure failure, const std::string& message) {
@@ -82,6 +87,23 @@ bool NasmBuilder::Fail(BuildFailure failure, const std::string& message) {
     if (!message.empty()) m_messages.ShowError(message);
     return false;
 }
+
+namespace {
+
+// Names the file that was looked for and the folder it was looked for in, so the user knows
+// where to put it.
+std::string AssemblerMissingMessage(const std::string& programDir) {
+    const std::string file = std::string(kAssemblerName) + platform::kExecutableSuffix;
+#ifdef _WIN32
+    const char* install = "";
+#else
+    const char* install = "，或安装 nasm（例如 sudo apt-get install nasm）使它位于 PATH 中";
+#endif
+    return "运行NASM编译器失败！找不到 " + file + "：本程序的目录 " + programDir + " 中没有，PATH 中也没有。请把 " +
+           file + " 放在本程序的目录中" + install + "。";
+}
+
+}  // namespace
 
 bool NasmBuilder::WriteWorkSource() {
     return !m_options.workDir.empty() && WriteFileBytes(WorkSourcePath(), m_editor.GetText());
@@ -96,25 +118,24 @@ bool NasmBuilder::BuildWithNasm(std::string& outputPath, BuildMode mode) {
     if (!WriteWorkSource()) return Fail(BuildFailure::WorkFileNotWritten, "保存备份源码失败！");
     const std::string assembler = FindAssembler(m_options.programDir, m_options.searchPath);
     if (assembler.empty()) {
-        return Fail(BuildFailure::AssemblerMissing,
-                    "运行NASM编译器失败！找不到 nasm 程序：请把 nasm 放在本程序的目录中，"
-                    "或安装 nasm（例如 sudo apt-get install nasm）使它位于 PATH 中。");
+        return Fail(BuildFailure::AssemblerMissing, AssemblerMissingMessage(m_options.programDir));
     }
     const std::string prelude = FindPrelude(m_options.programDir);
     if (prelude.empty()) {
-        return Fail(BuildFailure::PreludeMissing,
-                    "找不到预包含文件 bits32.asm：它应位于本程序的目录 " +
-                        FromLocal(m_options.programDir).toStdString() + " 中。");
+        return Fail(
+            BuildFailure::PreludeMissing,
+            "找不到预包含文件 bits32.asm：它应位于本程序的目录 " + m_options.programDir + " 中。");
     }
 
     std::string outputArgument;
     if (mode == BuildMode::Inline) {
         // A stale binary must never pass for this build's output.
-        std::remove(WorkBinaryPath().c_str());
+        std::error_code ignored;
+        fs::remove(platform::PathFromUtf8(WorkBinaryPath()), ignored);
         outputArgument = kWorkBinaryName;
         outputPath = kWorkBinaryName;
     } else {
-        outputArgument = ToLocal(QFileInfo(FromLocal(outputPath)).absoluteFilePath());
+        outputArgument = AbsolutePath(outputPath);
         outputPath = "\"" + outputPath + "\"";
     }
 
@@ -122,16 +143,17 @@ bool NasmBuilder::BuildWithNasm(std::string& outputPath, BuildMode mode) {
     // The source no longer lies beside the document: %include looks there, then beside us.
     const std::string documentPath = m_editor.DocumentPath();
     if (!documentPath.empty()) {
-        arguments.push_back(IncludeOption(QFileInfo(FromLocal(documentPath)).absolutePath()));
+        arguments.push_back(IncludeOption(platform::Utf8FromPath(
+            platform::PathFromUtf8(AbsolutePath(documentPath)).parent_path())));
     }
-    arguments.push_back(IncludeOption(FromLocal(m_options.programDir)));
+    arguments.push_back(IncludeOption(m_options.programDir));
     arguments.push_back("-P" + prelude);
 
     const AssemblerRun run = RunAssembler(assembler, arguments, m_options.workDir, m_messages,
                                           m_options.progressDelayMs);
     if (!run.started) {
         return Fail(BuildFailure::AssemblerNotStarted,
-                    "运行NASM编译器失败！无法启动 " + FromLocal(assembler).toStdString());
+                    "运行NASM编译器失败！无法启动 " + assembler + "：" + run.startError);
     }
     if (run.cancelled) {
         m_lastFailure = BuildFailure::Cancelled;

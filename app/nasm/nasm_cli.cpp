@@ -1,23 +1,35 @@
 // Command-line converter: argument parsing, console messages, exit codes.
 #include "app/nasm/nasm_cli.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <cstdio>
-#include <memory>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "app/nasm/build_messages.h"
+#include "app/nasm/code_page_text.h"
 #include "app/nasm/doc_view_nasm_editor.h"
 #include "app/nasm/inline_code.h"
 #include "app/nasm/nasm_build.h"
 #include "app/nasm/nasm_output.h"
 #include "app/nasm/nasm_tools.h"
+#include "app/nasm/wait_loop.h"
 #include "editor/document/pfx_edit_doc.h"
+#include "platform/code_page.h"
+#include "platform/console.h"
+#include "platform/program_arguments.h"
+#include "platform/utf8_path.h"
+
+#ifndef PELLICOR_VERSION
+#define PELLICOR_VERSION "unknown"
+#endif
 
 namespace nasm {
 namespace {
+
+namespace fs = std::filesystem;
 
 enum ExitCode { kDone = 0, kAssemblerErrors = 1, kUnusable = 2, kNoBytes = 3 };
 
@@ -28,18 +40,15 @@ struct Arguments {
     bool comments = false;
 };
 
-const char kUsage[] =
-    "usage: %s --inline FILE.asm [--comments]\n"
-    "       %s --binary FILE.asm -o OUT.bin\n"
-    "  --inline    print the 置入代码 statement (code-page bytes, CR LF) on standard output\n"
-    "  --comments  add the source lines as comment lines after the statement\n"
-    "  --binary    assemble FILE.asm into OUT.bin\n";
+bool IsHelp(const std::string& arg) {
+    return arg == "--help" || arg == "-h";
+}
 
-std::optional<Arguments> ParseArguments(int argc, char** argv) {
+std::optional<Arguments> ParseArguments(const std::vector<std::string>& args) {
     Arguments parsed;
     bool modeGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--inline" || arg == "--binary") {
             if (modeGiven) return std::nullopt;
             modeGiven = true;
@@ -47,8 +56,8 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
         } else if (arg == "--comments") {
             parsed.comments = true;
         } else if (arg == "-o") {
-            if (i + 1 >= argc || !parsed.output.empty()) return std::nullopt;
-            parsed.output = argv[++i];
+            if (i + 1 >= args.size() || !parsed.output.empty()) return std::nullopt;
+            parsed.output = args[++i];
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             return std::nullopt;
         } else {
@@ -68,50 +77,64 @@ void PrintError(const std::string& text) {
     std::fprintf(stderr, "pellicor: %s\n", text.c_str());
 }
 
+void WriteAll(std::FILE* stream, const std::string& bytes) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    std::fflush(stream);
+}
+
 // Messages go to the console: errors and information on standard error, the statement on
-// standard output; the question is answered by --comments.
+// standard output (in UTF-8 when a person reads it on a UTF-8 terminal, else the code-page
+// bytes); the question is answered by --comments.
 class ConsoleMessages final : public BuildMessages {
 public:
-    explicit ConsoleMessages(bool comments) : m_comments(comments) {}
+    ConsoleMessages(bool comments, bool utf8Terminal)
+        : m_comments(comments), m_utf8Terminal(utf8Terminal) {}
     void ShowError(const std::string& text) override { PrintError(text); }
     void ShowInformation(const std::string& text) override { PrintError(text); }
     bool AskYesNo(const std::string&) override { return m_comments; }
     // The raw messages are printed by the caller, naming the input as the user typed it.
     void ShowOutputWindow(const BuildOutput&, std::function<void(int)>) override {}
     void ShowResultWindow(const std::string& statement) override {
-        std::fwrite(statement.data(), 1, statement.size(), stdout);
-        std::fflush(stdout);
+        WriteAll(stdout, m_utf8Terminal ? CodePageToUtf8(statement) : statement);
     }
     void BeginWait() override {}
     void EndWait() override {}
     void ShowProgress(std::function<void()>) override {}
     void HideProgress() override {}
     void Beep() override {}
+    std::unique_ptr<WaitLoop> MakeWaitLoop() override { return MakeBlockingWaitLoop(); }
 
 private:
     bool m_comments;
+    bool m_utf8Terminal;
 };
 
 int ExitCodeForFailure(const NasmBuilder& builder, const std::string& inputName) {
     if (builder.LastFailure() != BuildFailure::AssemblerFailed) return kUnusable;
-    const std::string messages = RenameWorkFile(builder.RawOutput(), kWorkSourceName, inputName);
-    std::fwrite(messages.data(), 1, messages.size(), stderr);
+    WriteAll(stderr, RenameWorkFile(builder.RawOutput(), kWorkSourceName, inputName));
     return kAssemblerErrors;
 }
 
+bool IsReadableFile(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error) && std::ifstream(path, std::ios::binary).good();
+}
+
 int Convert(const Arguments& args) {
-    const QFileInfo input(QString::fromLocal8Bit(args.input.c_str()));
-    if (!input.isFile() || !input.isReadable()) {
+    const fs::path input = platform::PathFromUtf8(args.input);
+    if (!IsReadableFile(input)) {
         PrintError("cannot read the input file " + args.input);
         return kUnusable;
     }
+    std::error_code error;
+    const fs::path absolute = fs::absolute(input, error);
     CPfxEditDoc doc;
-    if (!doc.OnOpenDocument(input.absoluteFilePath().toLocal8Bit().toStdString())) {
+    if (error || !doc.OnOpenDocument(platform::Utf8FromPath(absolute))) {
         PrintError("cannot load " + args.input + ": " + doc.LastError());
         return kUnusable;
     }
     DocViewNasmEditor editor(doc);
-    ConsoleMessages messages(args.comments);
+    ConsoleMessages messages(args.comments, platform::StandardOutputIsUtf8Terminal());
     NasmBuildOptions options = NasmBuildOptions::ForThisProgram();
     options.progressDelayMs = -1;
     NasmBuilder builder(editor, messages, options);
@@ -130,7 +153,7 @@ int Convert(const Arguments& args) {
     if (!builder.BuildWithNasm(outputPath, BuildMode::File)) {
         return ExitCodeForFailure(builder, args.input);
     }
-    if (QFileInfo(QString::fromLocal8Bit(args.output.c_str())).size() == 0) {
+    if (fs::file_size(platform::PathFromUtf8(args.output), error) == 0 || error) {
         PrintError("没有生成任何机器码");
         return kNoBytes;
     }
@@ -138,6 +161,36 @@ int Convert(const Arguments& args) {
 }
 
 }  // namespace
+
+std::string ProgramName(int argc, char** argv, const char* fallback) {
+    if (argc < 1 || argv[0] == nullptr || argv[0][0] == '\0') return fallback;
+    std::string name = platform::Utf8FromPath(platform::PathFromUtf8(argv[0]).filename());
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0)
+        name.resize(name.size() - 4);
+    return name.empty() ? fallback : name;
+}
+
+std::string ConverterUsage(const std::string& name) {
+    const int page = platform::AnsiCodePage().Number();
+    return "usage: " + name + " --inline FILE.asm [--comments]\n" +  //
+           "       " + name + " --binary FILE.asm -o OUT.bin\n" +
+           "  --inline    print the 置入代码 statement on standard output\n"
+           "  --comments  add the source lines as comment lines after the statement\n"
+           "  --binary    assemble FILE.asm into OUT.bin\n"
+           "  -h, --help  show this text and exit\n"
+           "  --version   show the version and exit\n"
+           "Redirected to a file or a pipe, standard output receives the statement as the bytes\n"
+           "易语言 needs: code page " +
+           std::to_string(page) +
+           " (PELLICOR_CODEPAGE chooses another), lines ending in CR LF. On a\n"
+           "terminal whose locale is UTF-8 it is shown in UTF-8 instead, so it can be read.\n"
+           "Exit codes: 0 done; 1 the assembler reported errors (on standard error); 2 a bad\n"
+           "request, an unreadable file, no nasm or no bits32.asm; 3 no machine code.\n";
+}
+
+std::string VersionLine(const std::string& name) {
+    return name + " " + PELLICOR_VERSION + "\n";
+}
 
 bool IsNasmCommandLine(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -148,21 +201,28 @@ bool IsNasmCommandLine(int argc, char** argv) {
 }
 
 int RunNasmCommandLine(int argc, char** argv) {
-    const std::optional<Arguments> args = ParseArguments(argc, argv);
-    if (!args) {
-        const char* name = argc > 0 ? argv[0] : "pellicor";
-        std::fprintf(stderr, kUsage, name, name);
+    // The statement's CR LF must reach the file or pipe as written.
+    platform::SetStandardOutputBinary();
+    const std::vector<std::string> args = platform::ProgramArguments(argc, argv);
+    const std::string name = ProgramName(argc, argv, "pellicor-inline");
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (IsHelp(args[i])) {
+            WriteAll(stdout, ConverterUsage(name));
+            return kDone;
+        }
+    }
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--version") {
+            WriteAll(stdout, VersionLine(name));
+            return kDone;
+        }
+    }
+    const std::optional<Arguments> parsed = ParseArguments(args);
+    if (!parsed) {
+        WriteAll(stderr, ConverterUsage(name));
         return kUnusable;
     }
-    // The run waits for the assembler in an event loop; no display is needed for that.
-    std::unique_ptr<QCoreApplication> app;
-    static int appArgc = 1;
-    static char appName[] = "pellicor";
-    static char* appArgv[] = {appName, nullptr};
-    if (QCoreApplication::instance() == nullptr) {
-        app = std::make_unique<QCoreApplication>(appArgc, appArgv);
-    }
-    return Convert(*args);
+    return Convert(*parsed);
 }
 
 }  // namespace nasm

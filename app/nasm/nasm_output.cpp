@@ -83,8 +83,7 @@ MessageLine ParseMessageLine(std::string_view line) {
     parsed.file = line.substr(0, first);
     parsed.prefixEnd = first + 1;
     const size_t second = line.find(':', first + 1);
-    if (second != std::string_view::npos &&
-        AllDigits(line.substr(first + 1, second - first - 1))) {
+    if (second != std::string_view::npos && AllDigits(line.substr(first + 1, second - first - 1))) {
         parsed.number = LeadingNumber(line.substr(first + 1, second - first - 1));
         parsed.prefixEnd = second + 1;
     }
@@ -151,7 +150,8 @@ std::string RenameWorkFile(std::string_view text, std::string_view workFileName,
         size_t end = text.find('\n', start);
         end = end == std::string_view::npos ? text.size() : end + 1;
         std::string_view line = text.substr(start, end - start);
-        if (line.size() > workFileName.size() && line.substr(0, workFileName.size()) == workFileName &&
+        if (line.size() > workFileName.size() &&
+            line.substr(0, workFileName.size()) == workFileName &&
             line[workFileName.size()] == ':') {
             result += name;
             line.remove_prefix(workFileName.size());

@@ -1,71 +1,56 @@
 // Finding the assembler and the prelude; the per-process work directory.
 #include "app/nasm/nasm_tools.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <cstdlib>
 #include <memory>
+#include <system_error>
+
+#include "platform/private_directory.h"
+#include "platform/program_location.h"
+#include "platform/utf8_path.h"
 
 namespace nasm {
-namespace {
-
-bool IsExecutableFile(const QString& path) {
-    const QFileInfo info(path);
-    return info.isFile() && info.isExecutable();
-}
-
-QString FromLocal(const std::string& text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 std::string JoinPath(const std::string& dir, const std::string& name) {
     if (dir.empty() || dir.back() == '/') return dir + name;
+#ifdef _WIN32
+    if (dir.back() == '\\') return dir + name;
+#endif
     return dir + "/" + name;
 }
 
 std::string FindAssembler(const std::string& programDir, const std::string& searchPath) {
     if (!programDir.empty()) {
-        const std::string beside = JoinPath(programDir, kAssemblerName);
-        if (IsExecutableFile(FromLocal(beside))) return beside;
+        const std::string beside =
+            JoinPath(programDir, std::string(kAssemblerName) + platform::kExecutableSuffix);
+        if (platform::IsExecutableFile(beside)) return beside;
     }
     // An empty PATH searches nothing (not the current directory, as an empty entry would).
-    if (searchPath.empty()) return {};
-    QStringList dirs;
-    for (const QString& dir : FromLocal(searchPath).split(QDir::listSeparator())) {
-        if (!dir.isEmpty()) dirs.push_back(dir);
-    }
-    if (dirs.isEmpty()) return {};
-    const QString found = QStandardPaths::findExecutable(kAssemblerName, dirs);
-    return found.toLocal8Bit().toStdString();
+    return platform::FindInSearchPath(kAssemblerName, searchPath);
 }
 
 std::string FindPrelude(const std::string& programDir) {
     if (programDir.empty()) return {};
     const std::string path = JoinPath(programDir, kPreludeName);
-    return QFileInfo(FromLocal(path)).isFile() ? path : std::string();
+    std::error_code error;
+    return std::filesystem::is_regular_file(platform::PathFromUtf8(path), error) ? path
+                                                                                 : std::string();
 }
 
 std::string ProgramDirectory() {
-    return QCoreApplication::applicationDirPath().toLocal8Bit().toStdString();
+    return platform::ExecutableDirectory();
 }
 
 std::string SearchPathFromEnvironment() {
-    const char* path = std::getenv("PATH");
-    return path ? std::string(path) : std::string();
+    return platform::EnvironmentVariable("PATH");
 }
 
 const std::string& WorkDirectory() {
-    // QTemporaryDir makes the directory with mode 0700 and removes it, with its files, when
-    // destroyed at exit.
-    static const std::unique_ptr<QTemporaryDir> dir =
-        std::make_unique<QTemporaryDir>(QDir::tempPath() + "/pellicor-build-XXXXXX");
-    static const std::string path =
-        dir->isValid() ? dir->path().toLocal8Bit().toStdString() : std::string();
+    // Made with mode 0700 on first use; the static's destructor removes it, with its files,
+    // when the process exits normally.
+    static std::string error;
+    static const std::unique_ptr<platform::PrivateDirectory> dir =
+        platform::PrivateDirectory::Create("pellicor-build-", error);
+    static const std::string path = dir ? dir->Path() : std::string();
     return path;
 }
 

@@ -11,13 +11,13 @@ constexpr const char* kPreludeName = "bits32.asm";
 constexpr const char* kWorkSourceName = "bak.asm";
 constexpr const char* kWorkBinaryName = "code.bin";
 
-// The assembler: an executable `nasm` in `programDir`, else the first one in the
-// colon-separated `searchPath`; empty when there is none.
+// The assembler: an executable `nasm` (`nasm.exe` on Windows) in `programDir`, else the first
+// one in the folders of `searchPath` (PATH's form); empty when there is none.
 std::string FindAssembler(const std::string& programDir, const std::string& searchPath);
 // "bits32.asm" in `programDir`; empty when it is not there.
 std::string FindPrelude(const std::string& programDir);
 
-// The directory of the running executable (needs a QCoreApplication).
+// The directory of the running executable (links resolved).
 std::string ProgramDirectory();
 // The value of PATH, empty when unset.
 std::string SearchPathFromEnvironment();
@@ -26,7 +26,7 @@ std::string SearchPathFromEnvironment();
 // removed when the process exits normally; empty when it could not be made.
 const std::string& WorkDirectory();
 
-// `dir` + "/" + `name`.
+// `dir` + "/" + `name` (no second separator when `dir` ends in one).
 std::string JoinPath(const std::string& dir, const std::string& name);
 
 }  // namespace nasm

@@ -6,6 +6,7 @@
 #include <QProgressDialog>
 
 #include "app/nasm/output_window.h"
+#include "app/nasm/qt_wait_loop.h"
 #include "app/nasm/result_window.h"
 
 namespace nasm {
@@ -57,8 +58,8 @@ void QtBuildMessages::EndWait() {
 
 void QtBuildMessages::ShowProgress(std::function<void()> cancel) {
     delete m_progress;
-    m_progress = new QProgressDialog(QStringLiteral("正在运行 nasm 编译……"),
-                                     QStringLiteral("取消"), 0, 0, m_parent);
+    m_progress = new QProgressDialog(QStringLiteral("正在运行 nasm 编译……"), QStringLiteral("取消"),
+                                     0, 0, m_parent);
     m_progress->setWindowTitle(QStringLiteral("编译"));
     m_progress->setWindowModality(Qt::ApplicationModal);
     m_progress->setMinimumDuration(0);
@@ -78,6 +79,10 @@ void QtBuildMessages::HideProgress() {
 
 void QtBuildMessages::Beep() {
     QApplication::beep();
+}
+
+std::unique_ptr<WaitLoop> QtBuildMessages::MakeWaitLoop() {
+    return std::make_unique<QtWaitLoop>();
 }
 
 }  // namespace nasm

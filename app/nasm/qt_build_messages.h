@@ -29,6 +29,8 @@ public:
     void ShowProgress(std::function<void()> cancel) override;
     void HideProgress() override;
     void Beep() override;
+    // A local event loop: the window repaints while the assembler runs.
+    std::unique_ptr<WaitLoop> MakeWaitLoop() override;
 
     // The open output window, null when none.
     OutputWindow* CurrentOutputWindow() const { return m_outputWindow; }

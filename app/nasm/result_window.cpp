@@ -20,7 +20,8 @@ ResultWindow::ResultWindow(const std::string& statement, QWidget* parent) : QDia
     m_text->setPlainText(
         QString::fromStdString(CodePageToUtf8(statement)).replace(QStringLiteral("\r\n"), "\n"));
 
-    auto* hint = new QLabel(QStringLiteral("右键菜单全选并复制到剪切板，再粘贴到易语言的编辑器"), this);
+    auto* hint =
+        new QLabel(QStringLiteral("右键菜单全选并复制到剪切板，再粘贴到易语言的编辑器"), this);
     auto* ok = new QPushButton(QStringLiteral("确定(&O)"), this);
     ok->setFixedSize(80, 24);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -23,8 +23,8 @@ constexpr uint32_t kMagenta = 0xFF00FF;
 constexpr uint32_t kGreen = 0x008000;
 
 void AddKeywordClass(LanguageRecord& record, const KeywordClassWords& keywordClass) {
-    const int classIndex = record.AddKeywordClass(Utf8ToCodePage(keywordClass.name).c_str(),
-                                                  keywordClass.colour);
+    const int classIndex =
+        record.AddKeywordClass(Utf8ToCodePage(keywordClass.name).c_str(), keywordClass.colour);
     for (const auto& words : keywordClass.arrays) {
         for (const char* word : words) record.AddKeyword(classIndex, word);
     }

@@ -14,4 +14,3 @@ void SetupNasmLanguage(LanguageRecord& record);
 extern const char kNasmDelimiters[];
 
 }  // namespace nasm
-

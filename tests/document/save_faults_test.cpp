@@ -21,8 +21,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::wstring Wide(const std::string& path) {
+    return TempDir::Path(path).wstring();
+}
+
+// Sets the last write an hour back, for folders too (which need backup semantics to open).
 void MakeIdle(const std::string& path) {
-    fs::last_write_time(TempDir::Path(path), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    HANDLE handle = CreateFileW(Wide(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE) << path;
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER ticks{};
+    ticks.LowPart = now.dwLowDateTime;
+    ticks.HighPart = now.dwHighDateTime;
+    ticks.QuadPart -= 3600ull * 10'000'000ull;
+    const FILETIME anHourAgo{ticks.LowPart, ticks.HighPart};
+    EXPECT_TRUE(SetFileTime(handle, nullptr, nullptr, &anHourAgo));
+    CloseHandle(handle);
 }
 
 std::vector<std::string> FolderNames(const std::string& folder) {
@@ -31,10 +48,6 @@ std::vector<std::string> FolderNames(const std::string& folder) {
         names.push_back(TempDir::Utf8(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
-}
-
-std::wstring Wide(const std::string& path) {
-    return TempDir::Path(path).wstring();
 }
 
 // A failed save returns false with a reason, keeps the document modified, leaves the old file

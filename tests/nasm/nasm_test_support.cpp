@@ -10,8 +10,13 @@
 #include "app/nasm/code_page_text.h"
 #include "app/nasm/inline_code.h"
 #include "app/nasm/nasm_tools.h"
+#include "app/nasm/qt_wait_loop.h"
 
 namespace nasm_test {
+
+std::unique_ptr<nasm::WaitLoop> ScriptedMessages::MakeWaitLoop() {
+    return std::make_unique<nasm::QtWaitLoop>();
+}
 
 std::string ReadFileBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);

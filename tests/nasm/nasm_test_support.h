@@ -53,6 +53,8 @@ struct ScriptedMessages final : nasm::BuildMessages {
     }
     void HideProgress() override { ++progressHidden; }
     void Beep() override { ++beeps; }
+    // The application's wait: a Qt event loop, so timers fire while the assembler runs.
+    std::unique_ptr<nasm::WaitLoop> MakeWaitLoop() override;
 };
 
 std::string ReadFileBytes(const std::string& path);

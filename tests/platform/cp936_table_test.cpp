@@ -30,15 +30,15 @@ std::vector<int> LinuxPairs() {
     return pairs;
 }
 
-// Windows' own table maps the user-defined areas of 936 to private-use characters; glibc maps
-// none of them. They are the only pairs allowed to differ.
-bool IsUserDefinedOnWindows(int lead, int trail, int unit) {
+// Windows' own table gives private-use characters to the user-defined areas of 936 and to the
+// 80 unassigned codes among GBK's symbols; glibc maps none of them. Those are the only pairs
+// allowed to differ, and only in that direction.
+bool IsPrivateUseOnlyOnWindows(int here, int there) {
 #ifdef _WIN32
-    const bool area = (lead >= 0xAA && lead <= 0xAF && trail >= 0xA1) ||
-                      (lead >= 0xF8 && lead <= 0xFE && trail >= 0xA1) ||
-                      (lead >= 0xA1 && lead <= 0xA7 && trail >= 0x40 && trail <= 0xA0);
-    return area && unit >= 0xE000 && unit <= 0xF8FF;
+    return there < 0 && here >= 0xE000 && here <= 0xF8FF;
 #else
+    (void)here;
+    (void)there;
     return false;
 #endif
 }
@@ -47,7 +47,7 @@ TEST(Cp936Table, EveryDoubleByteCharacterDecodesAsOnLinux) {
     const std::vector<int> linux = LinuxPairs();
     ScopedAnsiCodePage scoped(936);
     const CodePage& page = AnsiCodePage();
-    int compared = 0, userDefined = 0;
+    int compared = 0, privateUse = 0;
     std::string differences;
     for (int lead = 0x80; lead <= 0xFF; ++lead) {
         for (int trail = 0; trail <= 0xFF; ++trail) {
@@ -57,8 +57,8 @@ TEST(Cp936Table, EveryDoubleByteCharacterDecodesAsOnLinux) {
             const int there = linux[lead << 8 | trail];
             if (there >= 0) ++compared;
             if (here == there) continue;
-            if (there < 0 && IsUserDefinedOnWindows(lead, trail, here)) {
-                ++userDefined;
+            if (IsPrivateUseOnlyOnWindows(here, there)) {
+                ++privateUse;
                 continue;
             }
             char text[48];
@@ -67,8 +67,8 @@ TEST(Cp936Table, EveryDoubleByteCharacterDecodesAsOnLinux) {
             if (differences.size() < 2000) differences += text;
         }
     }
-    std::printf("936: %d double-byte characters compared, %d user-defined pairs only here\n",
-                compared, userDefined);
+    std::printf("936: %d double-byte characters compared, %d private-use pairs only here\n",
+                compared, privateUse);
     EXPECT_EQ(differences, "");
     // The table holds GBK's characters: a truncated or empty table must not pass.
     EXPECT_GT(compared, 21000);
