@@ -3,9 +3,10 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+WIN_BUILD ?= build-win
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test run bench asan-test fuzz clean
+.PHONY: deps configure build test run bench asan-test fuzz windows-deps windows windows-test clean
 
 deps:
 	./scripts/install-deps.sh
@@ -41,5 +42,19 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	./scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The Windows build: cross-compiled with mingw-w64 into $(WIN_BUILD)/bin beside a cross-built
+# nasm.exe; `make windows-test` runs every test program that needs no Qt under Wine.
+windows-deps:
+	./scripts/install-deps.sh --windows
+
+windows: windows-deps
+	cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+	./scripts/build-nasm-windows.sh $(WIN_BUILD)/bin
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+
+windows-test: windows
+	ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)

@@ -1,15 +1,13 @@
-// Code pages through tables probed once from iconv: decoding, encoding, lead bytes, case.
+// Code pages through tables probed once from the system's converter: decoding, encoding, lead
+// bytes, case.
 #include "platform/code_page.h"
 
-#include <iconv.h>
-#include <locale.h>
-#include <wctype.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/code_page_probe.h"
 
 namespace platform {
 
@@ -24,61 +22,6 @@ constexpr char16_t kReplacement = 0xFFFD;
 // 0xFF, so double-byte codes fall in 0x8000-0xFEFF and cannot collide with either.
 constexpr uint16_t kUnmappable = 0xFFFF;
 
-// glibc knows these two only by their own names. The probe then rejects them as pages with
-// characters longer than two bytes, rather than as unknown.
-const char* AliasFor(int number) {
-    switch (number) {
-        case 65001:
-            return "UTF-8";
-        case 54936:
-            return "GB18030";
-        default:
-            return nullptr;
-    }
-}
-
-class Iconv {
-public:
-    Iconv(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~Iconv() {
-        if (Ok()) iconv_close(m_cd);
-    }
-    Iconv(const Iconv&) = delete;
-    Iconv& operator=(const Iconv&) = delete;
-
-    bool Ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-
-    struct Result {
-        int error;        // 0, EINVAL or EILSEQ
-        size_t consumed;  // input bytes
-        size_t produced;  // output bytes, after flushing any pending state
-    };
-
-    // One conversion from a clean state, flushing what a stateful converter may still hold.
-    Result Convert(const void* in, size_t inLength, void* out, size_t outCapacity) {
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        char* ip = const_cast<char*>(static_cast<const char*>(in));
-        size_t il = inLength;
-        char* op = static_cast<char*>(out);
-        size_t ol = outCapacity;
-        Result r{0, 0, 0};
-        if (iconv(m_cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1)) r.error = errno;
-        if (r.error == 0) iconv(m_cd, nullptr, nullptr, &op, &ol);
-        r.consumed = inLength - il;
-        r.produced = outCapacity - ol;
-        return r;
-    }
-
-private:
-    iconv_t m_cd;
-};
-
-// Case tables need the Unicode mapping, which the "C" locale restricts to ASCII.
-locale_t UnicodeCtype() {
-    static locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    return loc;
-}
-
 const CodePage* g_override = nullptr;
 
 }  // namespace
@@ -89,30 +32,25 @@ CodePage::~CodePage() = default;
 
 std::unique_ptr<CodePage> CodePage::Create(int number) {
     if (number <= 0) return nullptr;
-    char name[24];
-    const char* iconvName = AliasFor(number);
-    if (!iconvName) {
-        std::snprintf(name, sizeof name, "CP%d", number);
-        iconvName = name;
-    }
+    std::unique_ptr<CodePageProbe> probe = CodePageProbe::Open(number);
+    if (!probe) return nullptr;
     std::unique_ptr<CodePage> page(new CodePage(number));
-    if (!page->BuildTables(iconvName)) return nullptr;
+    page->m_probe = std::move(probe);
+    if (!page->BuildTables()) return nullptr;
     return page;
 }
 
-bool CodePage::BuildTables(const char* iconvName) {
-    Iconv decoder("UTF-16LE", iconvName);
-    if (!decoder.Ok()) return false;
-
-    char16_t out[8];
+bool CodePage::BuildTables() {
+    CodePageProbe& probe = *m_probe;
+    using Outcome = CodePageProbe::Outcome;
     for (int b = 0; b < 256; ++b) {
         const uint8_t in = static_cast<uint8_t>(b);
-        const Iconv::Result r = decoder.Convert(&in, 1, out, sizeof out);
+        const CodePageProbe::Decoded d = probe.Decode(&in, 1);
         m_single[b] = kNoUnit;
-        if (r.error == EINVAL && b != 0xFF) {
+        if (d.outcome == Outcome::Incomplete && b != 0xFF) {
             m_leadBytes[b] = 1;
-        } else if (r.error == 0 && r.consumed == 1 && r.produced == 2) {
-            m_single[b] = out[0];
+        } else if (d.outcome == Outcome::Character) {
+            m_single[b] = d.unit;
         }
     }
 
@@ -131,19 +69,16 @@ bool CodePage::BuildTables(const char* iconvName) {
         if (!m_leadBytes[lead]) continue;
         for (int trail = 0; trail < 256; ++trail) {
             const uint8_t in[2] = {static_cast<uint8_t>(lead), static_cast<uint8_t>(trail)};
-            const Iconv::Result r = decoder.Convert(in, 2, out, sizeof out);
+            const CodePageProbe::Decoded d = probe.Decode(in, 2);
             // Still incomplete after two bytes: the page has longer sequences.
-            if (r.error == EINVAL) return false;
-            if (r.error == 0 && r.consumed == 2 && r.produced == 2 &&
-                (out[0] < 0xD800 || out[0] > 0xDFFF)) {
-                m_double[lead << 8 | trail] = out[0];
+            if (d.outcome == Outcome::Incomplete) return false;
+            if (d.outcome == Outcome::Character && (d.unit < 0xD800 || d.unit > 0xDFFF)) {
+                m_double[lead << 8 | trail] = d.unit;
                 m_trailBytes[trail] = 1;
             }
         }
     }
 
-    if (!Iconv(iconvName, "UTF-16LE").Ok()) return false;
-    m_iconvName = iconvName;
     m_fromUnicode.assign(65536, kUnmappable);
 
     for (int b = 0; b < 256; ++b) {
@@ -155,19 +90,17 @@ bool CodePage::BuildTables(const char* iconvName) {
     }
     // Other single-byte letters map only when the other case is itself a single byte that
     // decodes back exactly (not a best-fit substitute).
-    if (locale_t loc = UnicodeCtype()) {
-        for (int b = 0x80; b < 256; ++b) {
-            const char16_t u = m_single[b];
-            if (m_leadBytes[b] || u == kNoUnit) continue;
-            const auto mapTo = [&](wint_t other, std::array<uint8_t, 256>& table) {
-                if (other == u || other > 0xFFFF) return;
-                const uint16_t code = Encode(static_cast<char16_t>(other));
-                if (code < 0x100 && code >= 0x80 && m_single[code] == other)
-                    table[b] = static_cast<uint8_t>(code);
-            };
-            mapTo(towlower_l(u, loc), m_lower);
-            mapTo(towupper_l(u, loc), m_upper);
-        }
+    for (int b = 0x80; b < 256; ++b) {
+        const char16_t u = m_single[b];
+        if (m_leadBytes[b] || u == kNoUnit) continue;
+        const auto mapTo = [&](char16_t other, std::array<uint8_t, 256>& table) {
+            if (other == u) return;
+            const uint16_t code = Encode(other);
+            if (code < 0x100 && code >= 0x80 && m_single[code] == other)
+                table[b] = static_cast<uint8_t>(code);
+        };
+        mapTo(probe.Lower(u), m_lower);
+        mapTo(probe.Upper(u), m_upper);
     }
     return true;
 }
@@ -175,22 +108,19 @@ bool CodePage::BuildTables(const char* iconvName) {
 void CodePage::FillEncodeBlock(unsigned block) const {
     std::lock_guard<std::mutex> lock(m_encodeMutex);
     if (m_encodeBlockReady[block].load(std::memory_order_relaxed)) return;
-    Iconv encoder(m_iconvName.c_str(), "UTF-16LE");
-    uint8_t bytes[8];
-    for (uint32_t u = block << 8; u < (block + 1) << 8 && encoder.Ok(); ++u) {
+    uint8_t bytes[2];
+    for (uint32_t u = block << 8; u < (block + 1) << 8; ++u) {
         if (u >= 0xD800 && u <= 0xDFFF) continue;
-        const char16_t unit = static_cast<char16_t>(u);
-        const Iconv::Result r = encoder.Convert(&unit, 2, bytes, sizeof bytes);
-        if (r.error != 0 || r.consumed != 2) continue;
+        const int produced = m_probe->Encode(static_cast<char16_t>(u), bytes);
         // Only one character of the page counts; a base letter plus combining mark does not.
-        if (r.produced == 1 && !m_leadBytes[bytes[0]] && m_single[bytes[0]] != kNoUnit) {
+        if (produced == 1 && !m_leadBytes[bytes[0]] && m_single[bytes[0]] != kNoUnit) {
             m_fromUnicode[u] = bytes[0];
-        } else if (r.produced == 2 && m_leadBytes[bytes[0]] &&
+        } else if (produced == 2 && m_leadBytes[bytes[0]] &&
                    m_double[bytes[0] << 8 | bytes[1]] != kNoUnit) {
             m_fromUnicode[u] = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
         }
     }
-    // NUL stays NUL both ways; the ASCII check above already holds it for decoding.
+    // NUL stays NUL both ways; the ASCII check in BuildTables already holds it for decoding.
     if (block == 0) m_fromUnicode[0] = 0;
     m_encodeBlockReady[block].store(true, std::memory_order_release);
 }
@@ -351,9 +281,9 @@ std::string CodePage::FromUtf16(const std::u16string& units) const {
 
 namespace {
 
-constexpr int kDefaultPage = 936;
 
 std::unique_ptr<CodePage> CreateProcessPage() {
+    const int defaultPage = SystemDefaultCodePage();
     const char* value = std::getenv("PELLICOR_CODEPAGE");
     if (value && *value) {
         int number = 0;
@@ -363,12 +293,21 @@ std::unique_ptr<CodePage> CreateProcessPage() {
             if (auto page = CodePage::Create(number)) return page;
         }
         std::fprintf(stderr, "pellicor: PELLICOR_CODEPAGE=%s is not a usable code page; using %d\n",
-                     value, kDefaultPage);
+                     value, defaultPage);
     }
-    auto page = CodePage::Create(kDefaultPage);
+    if (auto page = CodePage::Create(defaultPage)) return page;
+    // A system page the editor cannot use (UTF-8 as the ANSI page on Windows): the page most
+    // users of this editor write in.
+    constexpr int kFallbackPage = 936;
+    auto page = CodePage::Create(kFallbackPage);
     if (!page) {
-        std::fprintf(stderr, "pellicor: code page %d is not available from iconv\n", kDefaultPage);
+        std::fprintf(stderr, "pellicor: neither code page %d nor %d is available\n", defaultPage,
+                     kFallbackPage);
         std::abort();
+    }
+    if (defaultPage != kFallbackPage) {
+        std::fprintf(stderr, "pellicor: the system code page %d is not usable; using %d\n",
+                     defaultPage, kFallbackPage);
     }
     return page;
 }

@@ -14,13 +14,17 @@ namespace platform {
 // For each byte value, non-zero when it starts a double-byte character. Entry 255 is always 0.
 using LeadByteTable = std::array<uint32_t, 256>;
 
-// A single- or double-byte code page, converted through tables built once from iconv.
+class CodePageProbe;
+
+// A single- or double-byte code page, converted through tables built once from the system's
+// converter (iconv on Linux, MultiByteToWideChar and WideCharToMultiByte on Windows).
 // Pages whose characters need more than two bytes (UTF-8, GB18030) are not supported:
 // the editor's text model knows only lead and trail bytes.
 class CodePage {
 public:
     // Builds the tables for a Windows code page number (932, 936, 949, 950, 1252, ...) or
-    // returns null when iconv does not know the page or it is not a single/double-byte page.
+    // returns null when the system does not know the page or it is not a single/double-byte
+    // page.
     [[nodiscard]] static std::unique_ptr<CodePage> Create(int number);
 
     ~CodePage();
@@ -65,9 +69,10 @@ public:
 
 private:
     explicit CodePage(int number);
-    bool BuildTables(const char* iconvName);
+    bool BuildTables();
     // The byte code of a unit. The encoding table is filled a block of 256 units at a time on
-    // first use: asking iconv about all 65,536 units took most of a short program's start-up.
+    // first use: asking the system about all 65,536 units took most of a short program's
+    // start-up.
     uint16_t Encode(char16_t unit) const {
         if (!m_encodeBlockReady[unit >> 8].load(std::memory_order_acquire))
             FillEncodeBlock(unit >> 8);
@@ -80,7 +85,7 @@ private:
     std::array<uint8_t, 256> m_trailBytes{};
     std::array<char16_t, 256> m_single{};  // unit for a single byte, 0xFFFF = none
     std::vector<char16_t> m_double;        // (lead << 8 | trail) -> unit, 0xFFFF = none
-    std::string m_iconvName;
+    std::unique_ptr<CodePageProbe> m_probe;        // asked for encoding blocks on demand
     mutable std::vector<uint16_t> m_fromUnicode;  // unit -> byte code, see code_page.cpp
     mutable std::array<std::atomic<bool>, 256> m_encodeBlockReady{};
     mutable std::mutex m_encodeMutex;  // one block filled at a time
@@ -89,7 +94,8 @@ private:
 };
 
 // The process's ANSI code page: the value of PELLICOR_CODEPAGE when it names a usable page,
-// else 936. Built on first use and kept for the life of the process.
+// else 936 on Linux and the system's ANSI code page (GetACP) on Windows, or 936 when that page
+// is not usable. Built on first use and kept for the life of the process.
 const CodePage& AnsiCodePage();
 
 // Replaces the process's ANSI code page while the guard lives (tests of other pages).

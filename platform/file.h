@@ -1,12 +1,15 @@
 // Framework file classes: a file on disk, an atomically replaced file, and a file in memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace platform {
 
+// LastError() values are errno numbers on every system (Windows errors are translated), so
+// callers can tell a missing file from a denied one the same way everywhere.
 // LastError() of an open for reading that found a device, pipe or socket instead of a file.
 constexpr int kNotRegularFile = -1;
 
@@ -31,13 +34,15 @@ public:
     virtual uint64_t GetLength() const;
     virtual void Close();
 
-    bool IsOpen() const { return m_fd >= 0; }
-    int Handle() const { return m_fd; }
+    bool IsOpen() const { return m_fd != kNoFile; }
+    // The system's handle: a file descriptor on Linux, a HANDLE on Windows.
+    std::intptr_t Handle() const { return m_fd; }
     const std::string& GetFilePath() const { return m_path; }
     int LastError() const { return m_lastError; }
 
 protected:
-    int m_fd = -1;
+    static constexpr std::intptr_t kNoFile = -1;
+    std::intptr_t m_fd = kNoFile;
     std::string m_path;
     int m_lastError = 0;
 };

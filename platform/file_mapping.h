@@ -27,9 +27,9 @@ public:
     char* Data() const { return m_view; }
     // Shortens the usable size (the mapping itself stays as it was made).
     void SetSize(int64_t size) { m_size = size; }
-    // Whether the mapped file shrank under a read (another process truncated it): the pages
-    // past its new end read as zeros, so what was read is not the file. Stays set after
-    // Close() until the next MapFile.
+    // Whether the mapped file shrank under a read (another process truncated it) or before the
+    // mapping was made: the pages past its new end read as zeros, so what was read is not the
+    // file. Stays set after Close() until the next MapFile.
     bool Faulted() const { return m_faulted; }
 
 private:
@@ -38,6 +38,7 @@ private:
     char* m_view = nullptr;
     int64_t m_size = 0;
     size_t m_mappedBytes = 0;
+    bool m_ownsPages = false;  // Windows: plain memory rather than a file view
 };
 
 // Page-granular memory for large arrays that grow at their end: growing moves page tables

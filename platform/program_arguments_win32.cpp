@@ -1,6 +1,7 @@
 // The wide command line split by the system's own rule, each argument made UTF-8.
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs the types windows.h defines.
+#include <shellapi.h>
 
 #include "platform/program_arguments.h"
 #include "platform/utf8_path.h"

@@ -1,6 +1,7 @@
 // Temporary files that killed saves left beside their target, and their removal.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -13,8 +14,8 @@ bool IsTempFileNameFor(const std::string& fileName, const std::string& targetNam
 // folder, except keepPath. Best effort: what cannot be checked or removed stays.
 void RemoveLeftoverTempFiles(const std::string& targetPath, const std::string& keepPath);
 
-// Marks a temporary file as being written, for as long as fd stays open, so that another
-// save's cleanup leaves it alone.
-void MarkTempFileInUse(int fd);
+// Marks a temporary file as being written, for as long as its handle stays open, so that
+// another save's cleanup leaves it alone.
+void MarkTempFileInUse(std::intptr_t handle);
 
 }  // namespace platform

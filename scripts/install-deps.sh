@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the program need, when missing.
+# With --windows: what the Windows cross build and its tests under Wine need instead.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,16 @@ packages=(
     clang libclang-rt-14-dev
     ccache
 )
+if [ "${1:-}" = "--windows" ]; then
+    # dpkg-dev unpacks Debian's NASM source package for the cross-built nasm.exe.
+    packages=(
+        cmake ninja-build ccache
+        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+        googletest
+        wine wine64
+        dpkg-dev
+    )
+fi
 
 missing=()
 for pkg in "${packages[@]}"; do

@@ -11,6 +11,7 @@
 #include "app/nasm/nasm_editor.h"
 #include "app/nasm/nasm_output.h"
 #include "app/nasm/nasm_tools.h"
+#include "platform/program_location.h"
 #include "platform/utf8_path.h"
 
 namespace nasm {
@@ -87,6 +88,23 @@ bool NasmBuilder::Fail(BuildFailure failure, const std::string& message) {
     return false;
 }
 
+namespace {
+
+// Names the file that was looked for and the folder it was looked for in, so the user knows
+// where to put it.
+std::string AssemblerMissingMessage(const std::string& programDir) {
+    const std::string file = std::string(kAssemblerName) + platform::kExecutableSuffix;
+#ifdef _WIN32
+    const char* install = "";
+#else
+    const char* install = "，或安装 nasm（例如 sudo apt-get install nasm）使它位于 PATH 中";
+#endif
+    return "运行NASM编译器失败！找不到 " + file + "：本程序的目录 " + programDir + " 中没有，PATH 中也没有。请把 " +
+           file + " 放在本程序的目录中" + install + "。";
+}
+
+}  // namespace
+
 bool NasmBuilder::WriteWorkSource() {
     return !m_options.workDir.empty() && WriteFileBytes(WorkSourcePath(), m_editor.GetText());
 }
@@ -100,9 +118,7 @@ bool NasmBuilder::BuildWithNasm(std::string& outputPath, BuildMode mode) {
     if (!WriteWorkSource()) return Fail(BuildFailure::WorkFileNotWritten, "保存备份源码失败！");
     const std::string assembler = FindAssembler(m_options.programDir, m_options.searchPath);
     if (assembler.empty()) {
-        return Fail(BuildFailure::AssemblerMissing,
-                    "运行NASM编译器失败！找不到 nasm 程序：请把 nasm 放在本程序的目录中，"
-                    "或安装 nasm（例如 sudo apt-get install nasm）使它位于 PATH 中。");
+        return Fail(BuildFailure::AssemblerMissing, AssemblerMissingMessage(m_options.programDir));
     }
     const std::string prelude = FindPrelude(m_options.programDir);
     if (prelude.empty()) {

@@ -2,7 +2,9 @@
 // permissions survive a save, and characters the code page lacks are never lost silently.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -179,6 +181,9 @@ protected:
 };
 
 TEST_F(LinkedSave, LinksStayLinksAndTheirTargetGetsTheText) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links are a POSIX file-system feature here: creating them on Windows needs a privilege, and a save on Windows replaces the named file itself";
+#else
     struct Case {
         const char* name;
         std::string link;
@@ -204,18 +209,26 @@ TEST_F(LinkedSave, LinksStayLinksAndTheirTargetGetsTheText) {
             }
         }
     }
+#endif
 }
 
 TEST_F(LinkedSave, AChainOfLinksReachesTheRealFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links are a POSIX file-system feature here: creating them on Windows needs a privilege, and a save on Windows replaces the named file itself";
+#else
     std::filesystem::create_symlink("../real/code.asm", dir.File("links/first.asm"));
     std::filesystem::create_symlink("first.asm", dir.File("links/second.asm"));
     EditAndSaveThrough(dir.File("links/second.asm"));
     EXPECT_TRUE(IsLink(dir.File("links/first.asm")));
     EXPECT_TRUE(IsLink(dir.File("links/second.asm")));
     EXPECT_EQ(TempDir::Read(real), "new text\n");
+#endif
 }
 
 TEST_F(LinkedSave, PermissionBitsOfTheTargetAreKept) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX permission bits; on Windows ReplaceFileW keeps the target's attributes and security, checked by the read-only save test";
+#else
     for (mode_t mode : {0600, 0640, 0755, 0444}) {
         SCOPED_TRACE(mode);
         ASSERT_EQ(::chmod(real.c_str(), mode), 0);
@@ -227,9 +240,13 @@ TEST_F(LinkedSave, PermissionBitsOfTheTargetAreKept) {
         EXPECT_EQ(st.st_mode & 07777, mode);
         ::chmod(real.c_str(), 0644);
     }
+#endif
 }
 
 TEST_F(LinkedSave, OwnerAndGroupAreKeptWhereTheProcessMaySetThem) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX owner and group ids do not exist on Windows";
+#else
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file another owner";
     ASSERT_EQ(::chown(real.c_str(), 4321, 8765), 0);
     EditAndSaveThrough(real);
@@ -237,6 +254,7 @@ TEST_F(LinkedSave, OwnerAndGroupAreKeptWhereTheProcessMaySetThem) {
     ASSERT_EQ(::stat(real.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 4321u);
     EXPECT_EQ(st.st_gid, 8765u);
+#endif
 }
 
 // Atomic replacement renames a new file over the saved name: the other hard links keep the
@@ -280,10 +298,14 @@ TEST_F(LossyLoad, AnUnchangedSaveOverTheFileIsRefusedByDefault) {
 }
 
 TEST_F(LossyLoad, ASaveThroughALinkToTheSameFileIsRefusedToo) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links are a POSIX file-system feature here: creating them on Windows needs a privilege, and a save on Windows replaces the named file itself";
+#else
     const std::string link = dir.File("alias.asm");
     std::filesystem::create_symlink(path, link);
     EXPECT_FALSE(doc.OnSaveDocument(link));
     EXPECT_EQ(TempDir::Read(path), original);
+#endif
 }
 
 TEST_F(LossyLoad, SavingUnderAnotherNameIsAllowedAndEndsTheQuestion) {

@@ -1,5 +1,7 @@
 // Loading and saving: detection, decoding, splitting, the four encodings and atomic saves.
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -340,6 +342,9 @@ struct FailedSave : FileFixture {
 };
 
 TEST_F(FailedSave, WhenTheDiskFillsUp) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a per-process file size limit to fail write() part-way; Windows has none";
+#else
     // A file size limit makes write() fail part-way, as a full disk does.
     struct rlimit saved {};
     getrlimit(RLIMIT_FSIZE, &saved);
@@ -352,6 +357,7 @@ TEST_F(FailedSave, WhenTheDiskFillsUp) {
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(saved_ok);
     ExpectUntouched(doc);
+#endif
 }
 
 TEST_F(FailedSave, WhenSavingStopsPartWayWithANotice) {

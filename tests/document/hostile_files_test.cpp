@@ -1,11 +1,13 @@
 // Hostile files: empty, all zero bytes, broken encodings, millions of lines, paths that are not
 // files, files over the size limit and a file shortened while it is read. Every one either
 // loads into a sound table or is refused with a clear reason, leaving the document as it was.
-#include <fcntl.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <climits>
+#include <filesystem>
 #include <utility>
 
 #include "platform/archive.h"
@@ -14,6 +16,11 @@
 #include "platform/file.h"
 #include "tests/document/doc_test_support.h"
 #include "tests/document/temp_dir.h"
+
+#ifdef _WIN32
+// After the project headers: windows.h defines VK_ macros that would rename their keys.
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -130,9 +137,13 @@ TEST_P(RefusedPath, IsRefusedAndTheDocumentStaysAsItWas) {
     doc.RecordInsertion(TextPos{4, 0}, at);
     doc.NoteChange(1);
     const std::string path = c.makePath(dir);
+#ifndef _WIN32
     alarm(20);  // a path that makes the open wait (a FIFO) fails the test instead of hanging it
+#endif
     EXPECT_FALSE(doc.OnOpenDocument(path));
+#ifndef _WIN32
     alarm(0);
+#endif
     EXPECT_NE(doc.LastError().find(c.reason), std::string::npos) << doc.LastError();
     EXPECT_EQ(Lines(doc), (std::vector<std::string>{"keep! me", "please"}));
     EXPECT_TRUE(doc.IsModified());
@@ -146,6 +157,24 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, RefusedPath,
     ::testing::Values(
         RefusedCase{"ADirectory", [](const TempDir& d) { return d.Path(); }, "directory", false},
+#ifdef _WIN32
+        // A named pipe that is waiting for its client: opening it succeeds, loading must not.
+        RefusedCase{"ANamedPipe",
+                    [](const TempDir&) {
+                        const std::string path =
+                            "\\\\.\\pipe\\pellicor-test-" + std::to_string(GetCurrentProcessId());
+                        static HANDLE server = INVALID_HANDLE_VALUE;
+                        if (server == INVALID_HANDLE_VALUE) {
+                            server = CreateNamedPipeA(path.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE,
+                                                      PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
+                        }
+                        EXPECT_NE(server, INVALID_HANDLE_VALUE);
+                        return path;
+                    },
+                    "not a regular file", false},
+        RefusedCase{"ACharacterDevice", [](const TempDir&) { return std::string("NUL"); },
+                    "not a regular file", false},
+#else
         RefusedCase{"AFifoWithoutWriter",
                     [](const TempDir& d) {
                         const std::string path = d.File("pipe");
@@ -155,15 +184,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "not a regular file", false},
         RefusedCase{"ACharacterDevice", [](const TempDir&) { return std::string("/dev/zero"); },
                     "not a regular file", false},
+#endif
         RefusedCase{"AMissingFile", [](const TempDir& d) { return d.File("missing.asm"); },
                     "No such file", false},
         // A sparse file: its size is real but it takes no disk space.
         RefusedCase{"AFileOverTheSizeLimit",
                     [](const TempDir& d) {
                         const std::string path = d.File("huge.asm");
-                        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0600);
-                        EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(INT_MAX) + 1), 0);
-                        ::close(fd);
+                        TempDir::Write(path, "");
+                        std::filesystem::resize_file(path, static_cast<uintmax_t>(INT_MAX) + 1);
                         return path;
                     },
                     "larger than the editor can hold", true}),
@@ -187,7 +216,7 @@ TEST_F(HostileFixture, AFileShortenedWhileReadFailsWithNotice258) {
         ShortenedFile file;
         ASSERT_TRUE(file.Open(path, platform::CFile::modeRead));
         file.reportedLength = bytes.size();
-        ASSERT_EQ(::truncate(path.c_str(), kept), 0);
+        std::filesystem::resize_file(path, static_cast<uintmax_t>(kept));
         doc.DeleteContents();
         doc.notices.clear();
         platform::CArchive archive(&file, platform::CArchive::load);

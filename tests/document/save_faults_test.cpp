@@ -2,6 +2,163 @@
 // at random moments. The target is always the complete old or the complete new file, and a
 // failed save says so and leaves the document modified. The next save removes what killed
 // saves of the same target left behind, and nothing else.
+#ifdef _WIN32
+// Windows: the same faults through the system's own means (read-only attribute, a target
+// another program holds without sharing, a live save's open temporary file).
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/document/doc_test_support.h"
+#include "tests/document/temp_dir.h"
+
+// After the project headers: windows.h defines VK_ macros that would rename their keys.
+#include <windows.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::wstring Wide(const std::string& path) {
+    return TempDir::Path(path).wstring();
+}
+
+// Sets the last write an hour back, for folders too (which need backup semantics to open).
+void MakeIdle(const std::string& path) {
+    HANDLE handle = CreateFileW(Wide(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE) << path;
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER ticks{};
+    ticks.LowPart = now.dwLowDateTime;
+    ticks.HighPart = now.dwHighDateTime;
+    ticks.QuadPart -= 3600ull * 10'000'000ull;
+    const FILETIME anHourAgo{ticks.LowPart, ticks.HighPart};
+    EXPECT_TRUE(SetFileTime(handle, nullptr, nullptr, &anHourAgo));
+    CloseHandle(handle);
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(TempDir::Path(folder)))
+        names.push_back(TempDir::Utf8(entry.path().filename()));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A failed save returns false with a reason, keeps the document modified, leaves the old file
+// as it was and no temporary file beside it.
+void ExpectRefusedSave(const std::string& target, const std::string& old) {
+    auto doc = MakeDoc("new text");
+    doc->SetModifiedFlag(true);
+    EXPECT_FALSE(doc->OnSaveDocument(target));
+    EXPECT_FALSE(doc->LastError().empty());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(TempDir::Read(target), old);
+    EXPECT_EQ(FolderNames(TempDir::Utf8(TempDir::Path(target).parent_path())),
+              std::vector<std::string>{TempDir::Utf8(TempDir::Path(target).filename())});
+}
+
+TEST(WindowsSave, OverAReadOnlyFileFails) {
+    TempDir dir;
+    const std::string target = dir.File("keep.asm");
+    TempDir::Write(target, "old contents\r\n");
+    ASSERT_TRUE(SetFileAttributesW(Wide(target).c_str(), FILE_ATTRIBUTE_READONLY));
+    ExpectRefusedSave(target, "old contents\r\n");
+    SetFileAttributesW(Wide(target).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Another program has the file open and lets nobody delete or replace it: the swap fails and
+// the old text stays.
+TEST(WindowsSave, OverAFileHeldWithoutSharingFails) {
+    TempDir dir;
+    const std::string target = dir.File("held.asm");
+    TempDir::Write(target, "old contents\r\n");
+    HANDLE held = CreateFileW(Wide(target).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ExpectRefusedSave(target, "old contents\r\n");
+    CloseHandle(held);
+}
+
+TEST(WindowsSave, ReplacingKeepsTheTargetsAttributes) {
+    TempDir dir;
+    const std::string target = dir.File("hidden.asm");
+    TempDir::Write(target, "old");
+    ASSERT_TRUE(SetFileAttributesW(Wide(target).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    auto doc = MakeDoc("new");
+    ASSERT_TRUE(doc->OnSaveDocument(target)) << doc->LastError();
+    EXPECT_EQ(TempDir::Read(target), "new");
+    EXPECT_NE(GetFileAttributesW(Wide(target).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"hidden.asm"});
+}
+
+TEST(KilledSave, LeavesTheCompleteOldOrNewFileAndLeftoversDoNotHurt) {
+    GTEST_SKIP() << "kills a forked child in the middle of a save; Windows has no fork, and the "
+                    "leftover cleanup after such a kill is checked by the test below";
+}
+
+struct Neighbour {
+    const char* name;
+    enum Kind { File, Folder, HeldFile } kind;
+    bool idle;
+    bool removed;
+};
+
+const Neighbour kNeighbours[] = {
+    {"t.asm.0123abcd.tmp", Neighbour::File, true, true},
+    {"t.asm.ffffffff.tmp", Neighbour::File, true, true},
+    {"t.asm.89abcdef.tmp", Neighbour::File, false, false},      // written just now
+    {"t.asm.deadbeef.tmp", Neighbour::HeldFile, true, false},   // a live save holds it
+    {"t.asm.0badf00d.tmp", Neighbour::Folder, true, false},
+    {"t.asm.0123ABCD.tmp", Neighbour::File, true, false},       // saves write lower case
+    {"t.asm.0123abc.tmp", Neighbour::File, true, false},        // seven digits
+    {"t.asm.0123abcde.tmp", Neighbour::File, true, false},      // nine digits
+    {"t.asm.0123abcg.tmp", Neighbour::File, true, false},       // not hex
+    {"t.asm0123abcd.tmp", Neighbour::File, true, false},
+    {"t.asm.0123abcd.tmpx", Neighbour::File, true, false},
+    {"xt.asm.0123abcd.tmp", Neighbour::File, true, false},
+    {"u.asm.0123abcd.tmp", Neighbour::File, true, false},
+    {"t.asm.0123abcd", Neighbour::File, true, false},
+};
+
+TEST(LeftoverTempFiles, TheNextSaveRemovesOnlyAbandonedTempFilesOfItsTarget) {
+    TempDir dir;
+    const std::string target = dir.File("t.asm");
+    TempDir::Write(target, "old");
+    std::vector<HANDLE> held;
+    for (const Neighbour& n : kNeighbours) {
+        const std::string path = dir.File(n.name);
+        if (n.kind == Neighbour::Folder) {
+            ASSERT_TRUE(fs::create_directory(TempDir::Path(path)));
+        } else {
+            TempDir::Write(path, "bytes");
+        }
+        if (n.idle) MakeIdle(path);
+        // Held the way a save holds its temporary file: open for writing, shared for reading.
+        if (n.kind == Neighbour::HeldFile) {
+            HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+            held.push_back(handle);
+        }
+    }
+    auto doc = MakeDoc("new");
+    ASSERT_TRUE(doc->OnSaveDocument(target)) << doc->LastError();
+    EXPECT_EQ(TempDir::Read(target), "new");
+    for (const Neighbour& n : kNeighbours) {
+        EXPECT_EQ(!fs::exists(TempDir::Path(dir.File(n.name))), n.removed) << n.name;
+    }
+    for (HANDLE handle : held) CloseHandle(handle);
+}
+
+}  // namespace
+
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -245,3 +402,5 @@ TEST(LeftoverTempFiles, TheNextSaveRemovesOnlyAbandonedTempFilesOfItsTarget) {
 }
 
 }  // namespace
+
+#endif

@@ -2,8 +2,13 @@
 // The table must be sound after every open; when nothing was lost on the way in (no default
 // characters, a reversible code-page mapping), the saved bytes must equal the file with its
 // line breaks written in the detected style (a UTF-8 signature kept as it was found).
+#ifdef _WIN32
+#include <filesystem>
+#include <fstream>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <cstring>
@@ -15,6 +20,11 @@
 #include "platform/code_page.h"
 #include "platform/file.h"
 #include "tests/fuzz/fuzz_checks.h"
+
+#ifdef _WIN32
+// After the project headers: windows.h defines VK_ macros that would rename their keys.
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -161,24 +171,45 @@ bool ExpectedSave(const std::string& file, int encoding, int style, std::string*
     return true;
 }
 
-int MemoryFile(const uint8_t* data, size_t size) {
+#ifdef _WIN32
+// The input as a file on disk (no memory files on Windows); its path.
+std::string InputFile(const uint8_t* data, size_t size) {
+    struct RemovedAtExit {
+        std::filesystem::path path = std::filesystem::temp_directory_path() /
+            ("pellicor-fuzz-" + std::to_string(::GetCurrentProcessId()) + ".bin");
+        ~RemovedAtExit() {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+        }
+    };
+    static const RemovedAtExit file;
+    const std::filesystem::path& path = file.path;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.close();
+    fuzz::Check(out.good(), "cannot write the input file");
+    return path.string();
+}
+#else
+std::string InputFile(const uint8_t* data, size_t size) {
     static const int fd = memfd_create("pellicor-fuzz-file", MFD_CLOEXEC);
     fuzz::Check(fd >= 0, "memfd_create failed");
     fuzz::Check(ftruncate(fd, 0) == 0, "ftruncate failed");
     fuzz::Check(size == 0 || pwrite(fd, data, size, 0) == static_cast<ssize_t>(size),
                 "pwrite failed");
-    return fd;
+    return "/proc/self/fd/" + std::to_string(fd);
 }
+#endif
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const int fd = MemoryFile(data, size);
+    const std::string path = InputFile(data, size);
     const std::string file(reinterpret_cast<const char*>(data), size);
 
     CPfxEditDoc doc;
     doc.OnNewDocument();
-    if (!doc.OnOpenDocument("/proc/self/fd/" + std::to_string(fd))) {
+    if (!doc.OnOpenDocument(path)) {
         // Only a decoding failure may refuse bytes; the document must still be usable.
         doc.OnContentReady(nullptr);
         fuzz::CheckTable(doc, "after a refused open");

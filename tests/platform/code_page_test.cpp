@@ -2,11 +2,15 @@
 #include "platform/code_page.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +32,28 @@ const CodePage& Page(int number) {
         std::abort();
     }
     return *page;
+}
+
+// Sets PELLICOR_CODEPAGE, or removes it for null.
+void SetCodePageVariable(const char* value) {
+#ifdef _WIN32
+    _putenv_s("PELLICOR_CODEPAGE", value ? value : "");
+#else
+    if (value) {
+        setenv("PELLICOR_CODEPAGE", value, 1);
+    } else {
+        unsetenv("PELLICOR_CODEPAGE");
+    }
+#endif
+}
+
+int SystemPageOr936() {
+#ifdef _WIN32
+    const int system = static_cast<int>(GetACP());
+    return CodePage::Create(system) ? system : 936;
+#else
+    return 936;
+#endif
 }
 
 std::string Hex(const std::string& bytes) {
@@ -246,19 +272,32 @@ TEST(CodePageConversion, EveryDoubleByteCharacterSurvivesARoundTrip) {
     }
 }
 
-// The reverse table follows iconv's encoder, not an inversion of the decoding table: these
-// units have no pair that decodes to them, or several, in glibc's 932.
-TEST(CodePageConversion, Cp932EncodesLikeIconvForSharedAndOneWayUnits) {
+// The reverse table follows the system's encoder, not an inversion of the decoding table: these
+// units have no pair that decodes to them, or several, in glibc's 932. Windows has the same
+// several-to-one pairs, and gives the one-way units only as best-fit look-alikes, which the
+// editor refuses (they count as unmappable).
+TEST(CodePageConversion, Cp932EncodesLikeTheSystemForSharedAndOneWayUnits) {
+#ifdef _WIN32
+    const char* const kOneWay = "?";
+#endif
     struct Case {
         std::u16string units;
         std::string bytes;
     };
     const Case cases[] = {
+#ifdef _WIN32
+        {u"\u00A5", kOneWay},
+        {u"\u203E", kOneWay},
+        {u"\u2212", kOneWay},
+        {u"\u301C", kOneWay},
+        {u"\u2014", kOneWay},
+#else
         {u"\u00A5", "\x5C"},      // yen sign -> backslash byte
         {u"\u203E", "\x7E"},      // overline -> tilde byte
         {u"\u2212", "\x81\x7C"},  // minus sign shares 0x817C with U+FF0D
         {u"\u301C", "\x81\x60"},  // wave dash shares 0x8160 with U+FF5E
         {u"\u2014", "\x81\x5C"},  // em dash shares 0x815C with U+2015
+#endif
         {u"\u2160", "\x87\x54"},  // Roman numeral one: 0x8754 and 0xFA4A both decode to it
         {u"\uFFE2", "\x81\xCA"},  // not sign: 0x81CA, 0xEEF9 and 0xFA54
     };
@@ -268,7 +307,7 @@ TEST(CodePageConversion, Cp932EncodesLikeIconvForSharedAndOneWayUnits) {
         bool usedDefault = true;
         char out[4] = {};
         const int written = page.FromUtf16(c.units.data(), 1, out, 4, &usedDefault);
-        EXPECT_FALSE(usedDefault);
+        EXPECT_EQ(usedDefault, c.bytes == "?");
         EXPECT_EQ(Hex(std::string(out, static_cast<size_t>(written))), Hex(c.bytes));
     }
     EXPECT_EQ(page.ToUtf16("\xFA\x4A"), u"\u2160");
@@ -293,12 +332,20 @@ TEST(CodePageConversion, InvalidBytesDecodeToReplacementOneByteAtATime) {
         {936, "\x81\x7F", u"\uFFFD\x7F"},
         {936, "\x81\xFF\xD6\xD0", u"\uFFFD\uFFFD\u4E2D"},
         {936, "\x81\x81\x41", u"\u4E96A"},   // 0x81 as a trail, then a plain 'A'
+#ifdef _WIN32
+        // Windows' own tables map the user-defined area to private-use characters, and 932's
+        // 0x80 and 1252's five holes to the C1 controls of the same number.
+        {936, "\xAA\xA1", u"\uE000"},
+        {932, "\x80\xA0\xFD\xFE\xFF", u"\u0080\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {1252, "\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D"},
+#else
         {936, "\xAA\xA1", u"\uFFFD\uFFFD"},  // user-defined area: glibc maps none of it
         {932, "\x80\xA0\xFD\xFE\xFF", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {1252, "\x81\x8D\x8F\x90\x9D", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+#endif
         {932, "\x85\x40", u"\uFFFD@"},  // lead byte of an empty row
         {932, "\x83", u"\uFFFD"},
         {949, "\xC8\x41", u"\uFFFDA"},  // lead whose trail range excludes letters
-        {1252, "\x81\x8D\x8F\x90\x9D", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.page << ": " << Hex(c.bytes));
@@ -492,26 +539,32 @@ TEST(AnsiCodePageDeathTest, ChosenFromTheEnvironment) {
         int page;
         bool warns;
     };
+    // Without a usable value: 936 on Linux, the system's ANSI page on Windows (when usable).
+    const int fallback = SystemPageOr936();
     const Case cases[] = {
-        {nullptr, 936, false}, {"", 936, false},     {"932", 932, false}, {"1252", 1252, false},
-        {"99999", 936, true},  {"65001", 936, true}, {"932x", 936, true}, {"gbk", 936, true},
+        {nullptr, fallback, false}, {"", fallback, false},     {"932", 932, false},
+        {"1252", 1252, false},      {"99999", fallback, true}, {"65001", fallback, true},
+        {"932x", fallback, true},   {"gbk", fallback, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "(unset)");
         const auto run = [&] {
-            if (c.value) {
-                setenv("PELLICOR_CODEPAGE", c.value, 1);
-            } else {
-                unsetenv("PELLICOR_CODEPAGE");
-            }
+            SetCodePageVariable(c.value);
             std::fprintf(stderr, "page=%d\n", AnsiCodePage().Number());
             std::fflush(stderr);
             std::_Exit(0);
         };
         const std::string result = "page=" + std::to_string(c.page) + "\n";
-        // The values are plain words and digits, safe inside a regular expression.
+        // The values are plain words and digits, safe inside a regular expression. Windows'
+        // GoogleTest has only simple expressions, where '.' never matches a line break.
+#ifdef _WIN32
+        const char* const kRestOfLine = ".*\n";
+#else
+        const char* const kRestOfLine = "[^\n]*\n";
+#endif
         const std::string expected =
-            c.warns ? "[^\n]*PELLICOR_CODEPAGE=" + std::string(c.value) + "[^\n]*\n" + result
+            c.warns ? std::string(kRestOfLine).substr(0, std::strlen(kRestOfLine) - 1) +
+                          "PELLICOR_CODEPAGE=" + std::string(c.value) + kRestOfLine + result
                     : result;
         EXPECT_EXIT(run(), testing::ExitedWithCode(0), MatchesRegex(expected));
     }

@@ -1,6 +1,17 @@
 // Exhausted memory: with an address-space limit, a load that cannot get memory fails with
 // notice 258 and keeps the document it had, and an edit that cannot get memory leaves the
 // text and its undo history consistent. Each case runs in a forked child under the limit.
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+// Windows has no fork and no address-space limit for a part of a process.
+TEST(LowMemory, ALoadThatCannotGetMemoryFailsWithNotice258AndKeepsTheDocument) {
+    GTEST_SKIP() << "needs an address-space limit (setrlimit) inside a forked child";
+}
+TEST(LowMemory, AnEditThatCannotGetMemoryLeavesTextAndHistoryConsistent) {
+    GTEST_SKIP() << "needs an address-space limit (setrlimit) inside a forked child";
+}
+#else
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -177,3 +188,5 @@ TEST(LowMemory, AnEditThatCannotGetMemoryLeavesTextAndHistoryConsistent) {
 }
 
 }  // namespace
+
+#endif
