@@ -115,7 +115,8 @@ const Neighbour kNeighbours[] = {
     {"t.asm.89abcdef.tmp", Neighbour::File, false, false},      // written just now
     {"t.asm.deadbeef.tmp", Neighbour::HeldFile, true, false},   // a live save holds it
     {"t.asm.0badf00d.tmp", Neighbour::Folder, true, false},
-    {"t.asm.0123ABCD.tmp", Neighbour::File, true, false},       // saves write lower case
+    // Saves write lower case (a name differing only in case would be the same file here).
+    {"t.asm.ABCDEF01.tmp", Neighbour::File, true, false},
     {"t.asm.0123abc.tmp", Neighbour::File, true, false},        // seven digits
     {"t.asm.0123abcde.tmp", Neighbour::File, true, false},      // nine digits
     {"t.asm.0123abcg.tmp", Neighbour::File, true, false},       // not hex
