@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
 #ifndef _WIN32
     if (argc == 4 && std::string(argv[1]) == "--make") {
         const std::string text = bench::MakeNasmSource(std::strtoull(argv[3], nullptr, 10) << 20);
-        std::ofstream(argv[2], std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+        std::ofstream(argv[2], std::ios::binary)
+            .write(text.data(), static_cast<std::streamsize>(text.size()));
         return 0;
     }
 #endif

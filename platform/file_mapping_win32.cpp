@@ -101,7 +101,8 @@ namespace {
 void* ReserveAndCommit(size_t committed, size_t reserved) {
     void* block = ::VirtualAlloc(nullptr, reserved, MEM_RESERVE, PAGE_READWRITE);
     if (block == nullptr) block = ::VirtualAlloc(nullptr, committed, MEM_RESERVE, PAGE_READWRITE);
-    if (block == nullptr || ::VirtualAlloc(block, committed, MEM_COMMIT, PAGE_READWRITE) == nullptr) {
+    if (block == nullptr ||
+        ::VirtualAlloc(block, committed, MEM_COMMIT, PAGE_READWRITE) == nullptr) {
         if (block != nullptr) ::VirtualFree(block, 0, MEM_RELEASE);
         ThrowMemoryException();
     }

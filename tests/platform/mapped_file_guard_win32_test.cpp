@@ -25,21 +25,23 @@ void RaiseInPageError(const void* address) {
 // Catches the in-page errors no other handler took, so the test sees them instead of dying.
 int g_unhandled = 0;
 LONG CALLBACK CountUnhandled(EXCEPTION_POINTERS* info) {
-    if (info->ExceptionRecord->ExceptionCode != EXCEPTION_IN_PAGE_ERROR) return EXCEPTION_CONTINUE_SEARCH;
+    if (info->ExceptionRecord->ExceptionCode != EXCEPTION_IN_PAGE_ERROR)
+        return EXCEPTION_CONTINUE_SEARCH;
     ++g_unhandled;
     return EXCEPTION_CONTINUE_EXECUTION;
 }
 
 struct MappedFile : ::testing::Test {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("pellicor-guard-" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("pellicor-guard-" + std::to_string(GetCurrentProcessId()));
     std::string bytes = std::string(3 * 4096 + 100, 'x');
     CFile file;
     FileMapping mapping;
     void* last = nullptr;
 
     void SetUp() override {
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         ASSERT_TRUE(file.Open(path.string(), CFile::modeRead));
         ASSERT_EQ(mapping.MapFile(&file, static_cast<int64_t>(bytes.size())), 1);
         // Added last: it sees only what the guard passed on.
