@@ -281,7 +281,6 @@ std::string CodePage::FromUtf16(const std::u16string& units) const {
 
 namespace {
 
-
 std::unique_ptr<CodePage> CreateProcessPage() {
     const int defaultPage = SystemDefaultCodePage();
     const char* value = std::getenv("PELLICOR_CODEPAGE");

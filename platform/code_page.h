@@ -83,9 +83,9 @@ private:
     int m_number;
     LeadByteTable m_leadBytes{};
     std::array<uint8_t, 256> m_trailBytes{};
-    std::array<char16_t, 256> m_single{};  // unit for a single byte, 0xFFFF = none
-    std::vector<char16_t> m_double;        // (lead << 8 | trail) -> unit, 0xFFFF = none
-    std::unique_ptr<CodePageProbe> m_probe;        // asked for encoding blocks on demand
+    std::array<char16_t, 256> m_single{};         // unit for a single byte, 0xFFFF = none
+    std::vector<char16_t> m_double;               // (lead << 8 | trail) -> unit, 0xFFFF = none
+    std::unique_ptr<CodePageProbe> m_probe;       // asked for encoding blocks on demand
     mutable std::vector<uint16_t> m_fromUnicode;  // unit -> byte code, see code_page.cpp
     mutable std::array<std::atomic<bool>, 256> m_encodeBlockReady{};
     mutable std::mutex m_encodeMutex;  // one block filled at a time

@@ -69,12 +69,14 @@ locale_t UnicodeCtype() {
 
 class IconvProbe : public CodePageProbe {
 public:
-    explicit IconvProbe(const char* name) : m_decoder("UTF-16LE", name), m_encoder(name, "UTF-16LE") {}
+    explicit IconvProbe(const char* name)
+        : m_decoder("UTF-16LE", name), m_encoder(name, "UTF-16LE") {}
     bool Ok() const { return m_decoder.Ok() && m_encoder.Ok(); }
 
     Decoded Decode(const uint8_t* bytes, int length) override {
         char16_t out[8];
-        const Iconv::Result r = m_decoder.Convert(bytes, static_cast<size_t>(length), out, sizeof out);
+        const Iconv::Result r =
+            m_decoder.Convert(bytes, static_cast<size_t>(length), out, sizeof out);
         if (r.error == EINVAL) return Decoded{Outcome::Incomplete, 0};
         if (r.error == 0 && r.consumed == static_cast<size_t>(length) && r.produced == 2)
             return Decoded{Outcome::Character, out[0]};

@@ -21,8 +21,8 @@ public:
         if (length == 1 && m_lead[bytes[0]]) return Decoded{Outcome::Incomplete, 0};
         if (length == 2 && !m_lead[bytes[0]]) return Decoded{Outcome::Invalid, 0};
         wchar_t out[4];
-        const int units = ::MultiByteToWideChar(m_page, MB_ERR_INVALID_CHARS,
-                                                reinterpret_cast<const char*>(bytes), length, out, 4);
+        const int units = ::MultiByteToWideChar(
+            m_page, MB_ERR_INVALID_CHARS, reinterpret_cast<const char*>(bytes), length, out, 4);
         if (units != 1) return Decoded{Outcome::Invalid, 0};
         return Decoded{Outcome::Character, static_cast<char16_t>(out[0])};
     }
@@ -47,8 +47,8 @@ private:
     static char16_t CaseMapped(DWORD flags, char16_t unit) {
         const wchar_t in = static_cast<wchar_t>(unit);
         wchar_t out[4];
-        const int n = ::LCMapStringEx(LOCALE_NAME_INVARIANT, flags, &in, 1, out, 4, nullptr,
-                                      nullptr, 0);
+        const int n =
+            ::LCMapStringEx(LOCALE_NAME_INVARIANT, flags, &in, 1, out, 4, nullptr, nullptr, 0);
         return n == 1 ? static_cast<char16_t>(out[0]) : unit;
     }
 

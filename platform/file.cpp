@@ -1,9 +1,10 @@
 // The framework file classes every system shares: the in-memory file and the file exception.
+#include "platform/file.h"
+
 #include <algorithm>
 #include <cstring>
 
 #include "platform/exceptions.h"
-#include "platform/file.h"
 
 namespace platform {
 

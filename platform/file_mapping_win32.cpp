@@ -1,7 +1,6 @@
 // Windows memory mappings (file views and VirtualAlloc blocks).
 #include <windows.h>
 
-#include <algorithm>
 #include <cstring>
 
 #include "platform/exceptions.h"
@@ -93,11 +92,36 @@ void FileMapping::Close() {
     m_size = 0;
 }
 
-// Windows cannot move pages to a new address, so growing copies; callers grow by a fraction
-// of the size, which keeps the copying proportional to the final size.
+// Windows cannot move pages to a new address the way Linux remaps them. A block therefore
+// reserves twice its size of address space (which costs no memory) and grows into the
+// reservation in place; only outgrowing it copies, into a new block that again reserves twice
+// as much, so growing by small steps (as loading appends rows) copies a bounded number of times.
+namespace {
+
+void* ReserveAndCommit(size_t committed, size_t reserved) {
+    void* block = ::VirtualAlloc(nullptr, reserved, MEM_RESERVE, PAGE_READWRITE);
+    if (block == nullptr) block = ::VirtualAlloc(nullptr, committed, MEM_RESERVE, PAGE_READWRITE);
+    if (block == nullptr ||
+        ::VirtualAlloc(block, committed, MEM_COMMIT, PAGE_READWRITE) == nullptr) {
+        if (block != nullptr) ::VirtualFree(block, 0, MEM_RELEASE);
+        ThrowMemoryException();
+    }
+    return block;
+}
+
+// Whether the reservation of `block` still has `bytes` uncommitted bytes right after `end`.
+bool ReservedAfter(void* block, char* end, size_t bytes) {
+    MEMORY_BASIC_INFORMATION info{};
+    if (::VirtualQuery(end, &info, sizeof info) != sizeof info) return false;
+    return info.AllocationBase == block && info.State == MEM_RESERVE && info.RegionSize >= bytes;
+}
+
+}  // namespace
+
 void* PageAllocate(size_t bytes) {
     if (bytes == 0) return nullptr;
-    return CommitPages(RoundToPages(bytes));
+    const size_t pages = RoundToPages(bytes);
+    return ReserveAndCommit(pages, 2 * pages);
 }
 
 void* PageReallocate(void* block, size_t oldBytes, size_t newBytes) {
@@ -108,9 +132,20 @@ void* PageReallocate(void* block, size_t oldBytes, size_t newBytes) {
     }
     const size_t oldPages = RoundToPages(oldBytes);
     const size_t newPages = RoundToPages(newBytes);
-    if (oldPages == newPages) return block;
-    void* moved = CommitPages(newPages);
-    std::memcpy(moved, block, std::min(oldPages, newPages));
+    char* const base = static_cast<char*>(block);
+    if (newPages == oldPages) return block;
+    if (newPages < oldPages) {
+        // The pages go back to the system; the addresses stay reserved for growing again.
+        ::VirtualFree(base + newPages, oldPages - newPages, MEM_DECOMMIT);
+        return block;
+    }
+    const size_t growth = newPages - oldPages;
+    if (ReservedAfter(block, base + oldPages, growth) &&
+        ::VirtualAlloc(base + oldPages, growth, MEM_COMMIT, PAGE_READWRITE) != nullptr) {
+        return block;
+    }
+    void* moved = ReserveAndCommit(newPages, 2 * newPages);
+    std::memcpy(moved, block, oldPages);
     PageFree(block, oldBytes);
     return moved;
 }

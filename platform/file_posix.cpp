@@ -1,6 +1,4 @@
 // POSIX side of the framework file classes: files on disk and atomic replacement.
-#include "platform/file.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +8,7 @@
 #include <random>
 
 #include "platform/exceptions.h"
+#include "platform/file.h"
 #include "platform/temp_file_leftovers.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 // The names of the temporary files a save writes first, shared by every system's cleanup.
-#include <cstring>
-
 #include "platform/temp_file_leftovers.h"
+
+#include <cstring>
 
 namespace platform {
 namespace {

@@ -8,8 +8,6 @@
 // closing it and renaming it. A file in either moment was written just now, so only files
 // untouched for a minute are removed; a save that is still writing after a minute keeps its
 // lock. Where the file system has no flock, no lock can be taken and nothing is removed.
-#include "platform/temp_file_leftovers.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -18,6 +16,8 @@
 
 #include <algorithm>
 #include <ctime>
+
+#include "platform/temp_file_leftovers.h"
 
 namespace platform {
 namespace {

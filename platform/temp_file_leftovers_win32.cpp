@@ -68,7 +68,8 @@ void RemoveLeftoverTempFiles(const std::string& targetPath, const std::string& k
     const std::string targetName = Utf8FromWide(NameOf(target));
     const std::wstring keepName = NameOf(keep);
     WIN32_FIND_DATAW found{};
-    HANDLE search = ::FindFirstFileW((folder == L"." ? std::wstring(L"*") : folder + L"*").c_str(), &found);
+    HANDLE search =
+        ::FindFirstFileW((folder == L"." ? std::wstring(L"*") : folder + L"*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
         const std::wstring name = found.cFileName;

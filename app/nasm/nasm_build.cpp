@@ -99,8 +99,8 @@ std::string AssemblerMissingMessage(const std::string& programDir) {
 #else
     const char* install = "，或安装 nasm（例如 sudo apt-get install nasm）使它位于 PATH 中";
 #endif
-    return "运行NASM编译器失败！找不到 " + file + "：本程序的目录 " + programDir + " 中没有，PATH 中也没有。请把 " +
-           file + " 放在本程序的目录中" + install + "。";
+    return "运行NASM编译器失败！找不到 " + file + "：本程序的目录 " + programDir +
+           " 中没有，PATH 中也没有。请把 " + file + " 放在本程序的目录中" + install + "。";
 }
 
 }  // namespace

@@ -37,8 +37,9 @@ public:
 
 std::string Utf8Of(const std::u16string& text) {
     std::string bytes(text.size() * 3, '\0');
-    bytes.resize(static_cast<size_t>(Utf16ToUtf8(text.data(), static_cast<int64_t>(text.size()),
-                                                 bytes.data(), static_cast<int64_t>(bytes.size()))));
+    bytes.resize(
+        static_cast<size_t>(Utf16ToUtf8(text.data(), static_cast<int64_t>(text.size()),
+                                        bytes.data(), static_cast<int64_t>(bytes.size()))));
     return bytes;
 }
 
@@ -83,16 +84,17 @@ struct RoundTripCase {
 };
 
 std::vector<RoundTripCase> RoundTripCases() {
-    const std::vector<std::pair<std::string, Form>> forms = {
-        {"ansi", Form::Ansi},       {"utf8_signed", Form::Utf8Signed},
-        {"utf8_plain", Form::Utf8Plain}, {"utf16le", Form::Utf16LE},
-        {"utf16be", Form::Utf16BE}};
+    const std::vector<std::pair<std::string, Form>> forms = {{"ansi", Form::Ansi},
+                                                             {"utf8_signed", Form::Utf8Signed},
+                                                             {"utf8_plain", Form::Utf8Plain},
+                                                             {"utf16le", Form::Utf16LE},
+                                                             {"utf16be", Form::Utf16BE}};
     const std::vector<std::pair<std::string, std::u16string>> styles = {
         {"crlf", u"\r\n"}, {"lf", u"\n"}, {"cr", u"\r"}};
     // A Chinese comment makes the UTF-8 forms detectable; the text ends with or without a
     // line break.
-    const std::vector<std::u16string> lines = {u"; \u6CE8\u91CA: \u5165\u53E3", u"mov eax, 1",
-                                               u"", u"\tret ; \u8FD4\u56DE"};
+    const std::vector<std::u16string> lines = {u"; \u6CE8\u91CA: \u5165\u53E3", u"mov eax, 1", u"",
+                                               u"\tret ; \u8FD4\u56DE"};
     std::vector<RoundTripCase> cases;
     for (const auto& [formName, form] : forms) {
         for (const auto& [styleName, lineEnd] : styles) {
@@ -182,7 +184,8 @@ protected:
 
 TEST_F(LinkedSave, LinksStayLinksAndTheirTargetGetsTheText) {
 #ifdef _WIN32
-    GTEST_SKIP() << "symbolic links are a POSIX file-system feature here: creating them on Windows needs a privilege, and a save on Windows replaces the named file itself";
+    GTEST_SKIP() << "symbolic links are a POSIX file-system feature here: creating them on Windows "
+                    "needs a privilege, and a save on Windows replaces the named file itself";
 #else
     struct Case {
         const char* name;
@@ -214,7 +217,8 @@ TEST_F(LinkedSave, LinksStayLinksAndTheirTargetGetsTheText) {
 
 TEST_F(LinkedSave, AChainOfLinksReachesTheRealFile) {
 #ifdef _WIN32
-    GTEST_SKIP() << "symbolic links are a POSIX file-system feature here: creating them on Windows needs a privilege, and a save on Windows replaces the named file itself";
+    GTEST_SKIP() << "symbolic links are a POSIX file-system feature here: creating them on Windows "
+                    "needs a privilege, and a save on Windows replaces the named file itself";
 #else
     std::filesystem::create_symlink("../real/code.asm", dir.File("links/first.asm"));
     std::filesystem::create_symlink("first.asm", dir.File("links/second.asm"));
@@ -227,7 +231,8 @@ TEST_F(LinkedSave, AChainOfLinksReachesTheRealFile) {
 
 TEST_F(LinkedSave, PermissionBitsOfTheTargetAreKept) {
 #ifdef _WIN32
-    GTEST_SKIP() << "POSIX permission bits; on Windows ReplaceFileW keeps the target's attributes and security, checked by the read-only save test";
+    GTEST_SKIP() << "POSIX permission bits; on Windows ReplaceFileW keeps the target's attributes "
+                    "and security, checked by the read-only save test";
 #else
     for (mode_t mode : {0600, 0640, 0755, 0444}) {
         SCOPED_TRACE(mode);
@@ -299,7 +304,8 @@ TEST_F(LossyLoad, AnUnchangedSaveOverTheFileIsRefusedByDefault) {
 
 TEST_F(LossyLoad, ASaveThroughALinkToTheSameFileIsRefusedToo) {
 #ifdef _WIN32
-    GTEST_SKIP() << "symbolic links are a POSIX file-system feature here: creating them on Windows needs a privilege, and a save on Windows replaces the named file itself";
+    GTEST_SKIP() << "symbolic links are a POSIX file-system feature here: creating them on Windows "
+                    "needs a privilege, and a save on Windows replaces the named file itself";
 #else
     const std::string link = dir.File("alias.asm");
     std::filesystem::create_symlink(path, link);

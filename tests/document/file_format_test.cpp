@@ -343,7 +343,8 @@ struct FailedSave : FileFixture {
 
 TEST_F(FailedSave, WhenTheDiskFillsUp) {
 #ifdef _WIN32
-    GTEST_SKIP() << "needs a per-process file size limit to fail write() part-way; Windows has none";
+    GTEST_SKIP()
+        << "needs a per-process file size limit to fail write() part-way; Windows has none";
 #else
     // A file size limit makes write() fail part-way, as a full disk does.
     struct rlimit saved {};

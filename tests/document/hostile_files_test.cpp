@@ -85,23 +85,38 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LoadCase{"ZeroBytes", "", kEncodingUtf16BE, {""}},
         // A zero byte makes its line the UTF-8 sample, and zeros are valid there.
-        LoadCase{"OnlyZeroBytes", std::string(4096, '\0'), kEncodingUtf8, {std::string(4096, '\0')}},
-        LoadCase{"ZeroBytesAcrossLines", std::string("\0\r\n\0\0\n", 6), kEncodingUtf8,
+        LoadCase{
+            "OnlyZeroBytes", std::string(4096, '\0'), kEncodingUtf8, {std::string(4096, '\0')}},
+        LoadCase{"ZeroBytesAcrossLines",
+                 std::string("\0\r\n\0\0\n", 6),
+                 kEncodingUtf8,
                  {std::string(1, '\0'), std::string(2, '\0'), ""}},
         // The first line fails the sniff, so every line is kept as the bytes it is.
         LoadCase{"InvalidUtf8Everywhere",
-                 "\xC3\x28 a\n\x80\xBF\n\xF0\x9F\x98\x80\n\xED\xA0\x80\xFF\xC3", kEncodingAnsi,
+                 "\xC3\x28 a\n\x80\xBF\n\xF0\x9F\x98\x80\n\xED\xA0\x80\xFF\xC3",
+                 kEncodingAnsi,
                  {"\xC3\x28 a", "\x80\xBF", "\xF0\x9F\x98\x80", "\xED\xA0\x80\xFF\xC3"}},
         // After a valid first line, stray bytes become the characters with their codes; a lead
         // byte at the end takes a zero as its missing trail byte.
-        LoadCase{"InvalidUtf8AfterAValidLine", "\xC3\xA9\nx\xFF\n\xE4", kEncodingUtf8,
+        LoadCase{"InvalidUtf8AfterAValidLine",
+                 "\xC3\xA9\nx\xFF\n\xE4",
+                 kEncodingUtf8,
                  {Ansi(u"\u00E9"), Ansi(u"x\u00FF"), Ansi(u"\u4000")}},
         LoadCase{"Utf16WithLoneSurrogates",
-                 "\xFF\xFE" + Utf16LE(u"a\xD800" u"b\r\n\xDC00" u"c"), kEncodingUtf16LE,
+                 "\xFF\xFE" + Utf16LE(u"a\xD800"
+                                      u"b\r\n\xDC00"
+                                      u"c"),
+                 kEncodingUtf16LE,
                  {"a?b", "?c"}},
         // An odd length rules out UTF-16; the bytes stay as they are.
-        LoadCase{"Utf16WithAnOddByteCount", std::string("\xFF\xFE" "a\0b\0c", 7), kEncodingAnsi,
-                 {std::string("\xFF\xFE" "a\0b\0c", 7)}},
+        LoadCase{"Utf16WithAnOddByteCount",
+                 std::string("\xFF\xFE"
+                             "a\0b\0c",
+                             7),
+                 kEncodingAnsi,
+                 {std::string("\xFF\xFE"
+                              "a\0b\0c",
+                              7)}},
         LoadCase{"Utf16SignatureAlone", "\xFF\xFE", kEncodingUtf16LE, {""}},
         LoadCase{"LoneCarriageReturns", "\r\r\r", kEncodingAnsi, {"", "", "", ""}},
         LoadCase{"GbkLeadByteAtTheEnd", "ab\r\n\xD6", kEncodingAnsi, {"ab", "\xD6"}}),
@@ -165,8 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
                             "\\\\.\\pipe\\pellicor-test-" + std::to_string(GetCurrentProcessId());
                         static HANDLE server = INVALID_HANDLE_VALUE;
                         if (server == INVALID_HANDLE_VALUE) {
-                            server = CreateNamedPipeA(path.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE,
-                                                      PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
+                            server =
+                                CreateNamedPipeA(path.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE,
+                                                 PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
                         }
                         EXPECT_NE(server, INVALID_HANDLE_VALUE);
                         return path;

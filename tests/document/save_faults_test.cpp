@@ -112,13 +112,14 @@ struct Neighbour {
 const Neighbour kNeighbours[] = {
     {"t.asm.0123abcd.tmp", Neighbour::File, true, true},
     {"t.asm.ffffffff.tmp", Neighbour::File, true, true},
-    {"t.asm.89abcdef.tmp", Neighbour::File, false, false},      // written just now
-    {"t.asm.deadbeef.tmp", Neighbour::HeldFile, true, false},   // a live save holds it
+    {"t.asm.89abcdef.tmp", Neighbour::File, false, false},     // written just now
+    {"t.asm.deadbeef.tmp", Neighbour::HeldFile, true, false},  // a live save holds it
     {"t.asm.0badf00d.tmp", Neighbour::Folder, true, false},
-    {"t.asm.0123ABCD.tmp", Neighbour::File, true, false},       // saves write lower case
-    {"t.asm.0123abc.tmp", Neighbour::File, true, false},        // seven digits
-    {"t.asm.0123abcde.tmp", Neighbour::File, true, false},      // nine digits
-    {"t.asm.0123abcg.tmp", Neighbour::File, true, false},       // not hex
+    // Saves write lower case (a name differing only in case would be the same file here).
+    {"t.asm.ABCDEF01.tmp", Neighbour::File, true, false},
+    {"t.asm.0123abc.tmp", Neighbour::File, true, false},    // seven digits
+    {"t.asm.0123abcde.tmp", Neighbour::File, true, false},  // nine digits
+    {"t.asm.0123abcg.tmp", Neighbour::File, true, false},   // not hex
     {"t.asm0123abcd.tmp", Neighbour::File, true, false},
     {"t.asm.0123abcd.tmpx", Neighbour::File, true, false},
     {"xt.asm.0123abcd.tmp", Neighbour::File, true, false},
@@ -214,7 +215,8 @@ struct UnprivilegedSave : ::testing::Test {
         for (const std::string& path : {folder, target}) {
             if (::geteuid() == 0) {
                 ASSERT_EQ(::chown(path.c_str(), child_process::kUnprivilegedId,
-                                  child_process::kUnprivilegedId), 0);
+                                  child_process::kUnprivilegedId),
+                          0);
             }
         }
     }
@@ -342,15 +344,15 @@ struct Neighbour {
 const Neighbour kNeighbours[] = {
     {"t.asm.0123abcd.tmp", Neighbour::File, true, true},
     {"t.asm.ffffffff.tmp", Neighbour::File, true, true},
-    {"t.asm.89abcdef.tmp", Neighbour::File, false, false},        // written just now
-    {"t.asm.deadbeef.tmp", Neighbour::LockedFile, true, false},   // a live save holds it
+    {"t.asm.89abcdef.tmp", Neighbour::File, false, false},       // written just now
+    {"t.asm.deadbeef.tmp", Neighbour::LockedFile, true, false},  // a live save holds it
     {"t.asm.0badf00d.tmp", Neighbour::Folder, true, false},
     {"t.asm.cafebabe.tmp", Neighbour::Link, true, false},
     {"t.asm.00000001.tmp", Neighbour::OtherOwner, true, false},
-    {"t.asm.0123ABCD.tmp", Neighbour::File, true, false},         // saves write lower case
-    {"t.asm.0123abc.tmp", Neighbour::File, true, false},          // seven digits
-    {"t.asm.0123abcde.tmp", Neighbour::File, true, false},        // nine digits
-    {"t.asm.0123abcg.tmp", Neighbour::File, true, false},         // not hex
+    {"t.asm.0123ABCD.tmp", Neighbour::File, true, false},   // saves write lower case
+    {"t.asm.0123abc.tmp", Neighbour::File, true, false},    // seven digits
+    {"t.asm.0123abcde.tmp", Neighbour::File, true, false},  // nine digits
+    {"t.asm.0123abcg.tmp", Neighbour::File, true, false},   // not hex
     {"t.asm0123abcd.tmp", Neighbour::File, true, false},
     {"t.asm.0123abcd.tmpx", Neighbour::File, true, false},
     {"xt.asm.0123abcd.tmp", Neighbour::File, true, false},
@@ -385,7 +387,8 @@ TEST(LeftoverTempFiles, TheNextSaveRemovesOnlyAbandonedTempFilesOfItsTarget) {
         // Only root can give a file away; otherwise it stays ours and counts as a leftover.
         if (n.kind == Neighbour::OtherOwner && ::geteuid() == 0) {
             ASSERT_EQ(::chown(path.c_str(), child_process::kUnprivilegedId,
-                              child_process::kUnprivilegedId), 0);
+                              child_process::kUnprivilegedId),
+                      0);
         }
         if (n.idle) MakeIdle(path);
     }

@@ -16,8 +16,8 @@ public:
         // No mkdtemp on Windows: a random name, created only if it does not exist yet.
         std::random_device entropy;
         for (int attempt = 0; attempt < 16 && m_path.empty(); ++attempt) {
-            const auto candidate = std::filesystem::temp_directory_path() /
-                                   ("pellicor-" + std::to_string(entropy()));
+            const auto candidate =
+                std::filesystem::temp_directory_path() / ("pellicor-" + std::to_string(entropy()));
             std::error_code error;
             if (std::filesystem::create_directory(candidate, error)) m_path = Utf8(candidate);
         }
@@ -35,8 +35,12 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-    const std::string& Path() const { return m_path; }
+    std::string File(const std::string& name) const {
+        return m_path + "/" + name;
+    }
+    const std::string& Path() const {
+        return m_path;
+    }
 
     // Paths are UTF-8 strings, as in the editor; on Windows the streams need them as wide names.
     static std::filesystem::path Path(const std::string& utf8) {

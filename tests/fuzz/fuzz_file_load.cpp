@@ -69,7 +69,8 @@ bool DecodeCanonicalUtf8(const std::string& bytes, Units* units) {
     for (size_t i = 0; i < bytes.size();) {
         const auto b0 = static_cast<unsigned char>(bytes[i]);
         auto trail = [&](size_t k) {
-            return i + k < bytes.size() && (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
+            return i + k < bytes.size() &&
+                   (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
         };
         auto low = [&](size_t k) { return static_cast<unsigned char>(bytes[i + k]) & 0x3F; };
         if (b0 < 0x80) {
@@ -97,8 +98,8 @@ bool SurvivesCodePage(const Units& units) {
     const platform::CodePage& page = platform::AnsiCodePage();
     if (units.empty()) return true;
     bool usedDefault = false;
-    const int n = page.FromUtf16(units.data(), static_cast<int>(units.size()), nullptr, 0,
-                                 &usedDefault);
+    const int n =
+        page.FromUtf16(units.data(), static_cast<int>(units.size()), nullptr, 0, &usedDefault);
     if (usedDefault) return false;
     std::string ansi(static_cast<size_t>(n), '\0');
     page.FromUtf16(units.data(), static_cast<int>(units.size()), ansi.data(), n);
@@ -175,7 +176,8 @@ bool ExpectedSave(const std::string& file, int encoding, int style, std::string*
 // The input as a file on disk (no memory files on Windows); its path.
 std::string InputFile(const uint8_t* data, size_t size) {
     struct RemovedAtExit {
-        std::filesystem::path path = std::filesystem::temp_directory_path() /
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() /
             ("pellicor-fuzz-" + std::to_string(::GetCurrentProcessId()) + ".bin");
         ~RemovedAtExit() {
             std::error_code ignored;
@@ -217,7 +219,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz::CheckTable(doc, "after opening");
     if (size == 0) {
-        fuzz::Check(doc.rowCount == 1 && doc.rows[0].rowLength == 0, "empty file not one empty row");
+        fuzz::Check(doc.rowCount == 1 && doc.rows[0].rowLength == 0,
+                    "empty file not one empty row");
         return 0;
     }
 
@@ -228,8 +231,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "line-end style " + std::to_string(doc.lineEndStyle) + ", counts say " +
                     std::to_string(expectedStyle));
     const std::string saved = Saved(doc);
-    fuzz::Check(saved == expected, "saving in encoding " + std::to_string(doc.encoding) +
-                                       " gave " + std::to_string(saved.size()) +
-                                       " bytes, expected " + std::to_string(expected.size()));
+    fuzz::Check(saved == expected, "saving in encoding " + std::to_string(doc.encoding) + " gave " +
+                                       std::to_string(saved.size()) + " bytes, expected " +
+                                       std::to_string(expected.size()));
     return 0;
 }

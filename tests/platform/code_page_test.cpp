@@ -286,17 +286,14 @@ TEST(CodePageConversion, Cp932EncodesLikeTheSystemForSharedAndOneWayUnits) {
     };
     const Case cases[] = {
 #ifdef _WIN32
-        {u"\u00A5", kOneWay},
-        {u"\u203E", kOneWay},
-        {u"\u2212", kOneWay},
-        {u"\u301C", kOneWay},
-        {u"\u2014", kOneWay},
+        {u"\u00A5", kOneWay},    {u"\u203E", kOneWay}, {u"\u2212", kOneWay},
+        {u"\u301C", kOneWay},    {u"\u2014", kOneWay},
 #else
-        {u"\u00A5", "\x5C"},      // yen sign -> backslash byte
-        {u"\u203E", "\x7E"},      // overline -> tilde byte
-        {u"\u2212", "\x81\x7C"},  // minus sign shares 0x817C with U+FF0D
-        {u"\u301C", "\x81\x60"},  // wave dash shares 0x8160 with U+FF5E
-        {u"\u2014", "\x81\x5C"},  // em dash shares 0x815C with U+2015
+        {u"\u00A5", "\x5C"},                 // yen sign -> backslash byte
+        {u"\u203E", "\x7E"},                 // overline -> tilde byte
+        {u"\u2212", "\x81\x7C"},             // minus sign shares 0x817C with U+FF0D
+        {u"\u301C", "\x81\x60"},             // wave dash shares 0x8160 with U+FF5E
+        {u"\u2014", "\x81\x5C"},             // em dash shares 0x815C with U+2015
 #endif
         {u"\u2160", "\x87\x54"},  // Roman numeral one: 0x8754 and 0xFA4A both decode to it
         {u"\uFFE2", "\x81\xCA"},  // not sign: 0x81CA, 0xEEF9 and 0xFA54
@@ -331,7 +328,7 @@ TEST(CodePageConversion, InvalidBytesDecodeToReplacementOneByteAtATime) {
         {936, "\xFFz", u"\uFFFDz"},
         {936, "\x81\x7F", u"\uFFFD\x7F"},
         {936, "\x81\xFF\xD6\xD0", u"\uFFFD\uFFFD\u4E2D"},
-        {936, "\x81\x81\x41", u"\u4E96A"},   // 0x81 as a trail, then a plain 'A'
+        {936, "\x81\x81\x41", u"\u4E96A"},  // 0x81 as a trail, then a plain 'A'
 #ifdef _WIN32
         // Windows' own tables map the user-defined area to private-use characters, and 932's
         // 0x80 and 1252's five holes to the C1 controls of the same number.

@@ -63,7 +63,8 @@ TEST(Cp936Table, EveryDoubleByteCharacterDecodesAsOnLinux) {
             }
             char text[48];
             std::snprintf(text, sizeof text, " %02X%02X: %04X here, %04X on Linux;", lead, trail,
-                          static_cast<unsigned>(here & 0xFFFF), static_cast<unsigned>(there & 0xFFFF));
+                          static_cast<unsigned>(here & 0xFFFF),
+                          static_cast<unsigned>(there & 0xFFFF));
             if (differences.size() < 2000) differences += text;
         }
     }
