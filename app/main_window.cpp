@@ -355,9 +355,13 @@ void MainWindow::ToggleFlag(EditorFlag flag) {
 
 // The language record carries the setting too, so that applying it again after new, open or
 // save (which re-wraps a wrapped text from the record) keeps the user's choice.
-void MainWindow::SetWordWrap(bool on) {
+void MainWindow::ChooseWordWrap(bool on) {
     m_wordWrap = on;
     m_globals.language->SetWrapMode(on ? 1 : 0, 0);
+}
+
+void MainWindow::SetWordWrap(bool on) {
+    ChooseWordWrap(on);
     m_editor->SetFlag(EditorFlag::WrapOff, !on);
     m_wordWrapItem->setChecked(on);
 }

@@ -144,6 +144,8 @@ private:
     void EnableEditMenu();
     void UpdateViewMenuChecks();
     static int StatusPanelWidth(int index, const QLabel& panel);
+    // Records the wrap choice where new, open and save find it; wraps nothing by itself.
+    void ChooseWordWrap(bool on);
     void ReportNotFoundByRepeat();
     void ReportCharactersLost(int count);
     void ShowContextMenu();

@@ -6,7 +6,6 @@
 #include <QMenu>
 
 #include "app/file_dialog_names.h"
-#include "app/language_record.h"
 #include "app/main_window.h"
 #include "app/settings_store.h"
 #include "app/window_settings.h"
@@ -30,10 +29,7 @@ void MainWindow::RestoreSettings() {
     if (stored.placement) ApplyWindowPlacement(*this, *stored.placement);
     ApplyEditorSettings(*m_editor, stored);
     // The editor may wrap only once it has a width; the choice itself holds from now on.
-    if (stored.view.wrap == true) {
-        m_wordWrap = true;
-        m_globals.language->SetWrapMode(1, 0);
-    }
+    if (stored.view.wrap == true) ChooseWordWrap(true);
     if (QFileInfo(stored.lastFolder).isDir()) m_lastFolder = stored.lastFolder;
     m_recentFiles = RecentFiles(stored.recentFiles);
     RebuildRecentMenu();

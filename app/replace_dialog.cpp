@@ -107,9 +107,12 @@ void ReplaceDialog::OnFindNext() {
 }
 
 // A match lies inside one line; it is the selection when a forward search from the
-// selection's start finds exactly the selection.
+// selection's start finds exactly the selection. Other text is told apart first without a
+// search, which would otherwise run on to the end of the document.
 bool ReplaceDialog::SelectionIsMatch(const std::string& text, EditorRange& selection) {
     if (!m_editor.GetSelection(selection) || selection.start.line != selection.end.line)
+        return false;
+    if (!SameSearchText(m_editor.GetSelectedText(), text, m_matchCase->isChecked()))
         return false;
     EditorRange found{selection.start, selection.start};
     if (!m_editor.FindText(found, text, m_matchCase->isChecked(), m_wholeWord->isChecked(), true,

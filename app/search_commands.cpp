@@ -17,7 +17,7 @@ std::string UpperSingleBytes(std::string text) {
 // from the pattern only in case is still stepped over.
 EditorPos UpwardStart(EditorProxy& editor, const std::string& text) {
     EditorPos start = editor.GetCaretPosition(false);
-    if (UpperSingleBytes(editor.GetSelectedText()) != UpperSingleBytes(text)) return start;
+    if (!SameSearchText(editor.GetSelectedText(), text, false)) return start;
     start.column -= static_cast<int>(text.size());
     if (start.column < 0 && start.line > 0) {
         start.line -= 1;
@@ -28,6 +28,11 @@ EditorPos UpwardStart(EditorProxy& editor, const std::string& text) {
 }
 
 }  // namespace
+
+bool SameSearchText(const std::string& a, const std::string& b, bool matchCase) {
+    if (a.size() != b.size()) return false;
+    return matchCase ? a == b : UpperSingleBytes(a) == UpperSingleBytes(b);
+}
 
 bool RunFind(EditorProxy& editor, const std::string& text, int direction, bool matchCase,
              bool wholeWord) {

@@ -14,6 +14,10 @@ namespace app {
 bool RunFind(EditorProxy& editor, const std::string& text, int direction, bool matchCase,
              bool wholeWord);
 
+// Whether two texts read the same to a search: byte for byte, or with single-byte letters in
+// either case when case does not matter.
+bool SameSearchText(const std::string& a, const std::string& b, bool matchCase);
+
 // The dialogs' seed: the selected text when it lies within one line, else the last text found.
 std::string DialogSeed(EditorProxy& editor, const FindOptions& options);
 

@@ -9,24 +9,12 @@
 // reading code free of any jump out of the middle of it (a longjmp would skip destructors).
 #include <windows.h>
 
-#include <atomic>
 #include <cstdint>
-#include <mutex>
 
-#include "platform/mapped_file_guard.h"
+#include "platform/mapped_file_guard_slots.h"
 
-namespace platform {
-
+namespace platform::mapped_guard {
 namespace {
-
-struct GuardSlot {
-    std::atomic<uintptr_t> start{0};
-    std::atomic<size_t> bytes{0};
-    std::atomic<bool> faulted{false};
-};
-constexpr int kSlots = 16;
-GuardSlot g_slots[kSlots];
-std::atomic<bool> g_taken[kSlots];
 
 // The address an in-page error or access violation was about: the second parameter.
 bool FaultAddress(const EXCEPTION_RECORD& record, uintptr_t& address) {
@@ -48,48 +36,24 @@ LONG CALLBACK OnException(EXCEPTION_POINTERS* info) {
     if (record.ExceptionCode != EXCEPTION_IN_PAGE_ERROR || !FaultAddress(record, address)) {
         return EXCEPTION_CONTINUE_SEARCH;
     }
-    for (GuardSlot& slot : g_slots) {
-        const uintptr_t start = slot.start.load(std::memory_order_acquire);
-        const size_t bytes = slot.bytes.load(std::memory_order_acquire);
-        if (start == 0 || address < start || address >= start + bytes) continue;
-        // A second fault in a view already replaced cannot happen: zero pages always read.
-        if (slot.faulted.load(std::memory_order_acquire)) return EXCEPTION_CONTINUE_SEARCH;
-        if (!ReplaceWithZeros(start, bytes)) return EXCEPTION_CONTINUE_SEARCH;
-        slot.faulted.store(true, std::memory_order_release);
-        return EXCEPTION_CONTINUE_EXECUTION;
+    GuardSlot* slot = SlotHolding(address);
+    // A second fault in a view already replaced cannot happen: zero pages always read.
+    if (slot == nullptr || slot->faulted.load(std::memory_order_acquire)) {
+        return EXCEPTION_CONTINUE_SEARCH;
     }
-    return EXCEPTION_CONTINUE_SEARCH;
+    const uintptr_t start = slot->start.load(std::memory_order_acquire);
+    const size_t bytes = slot->bytes.load(std::memory_order_acquire);
+    if (!ReplaceWithZeros(start, bytes)) return EXCEPTION_CONTINUE_SEARCH;
+    slot->faulted.store(true, std::memory_order_release);
+    return EXCEPTION_CONTINUE_EXECUTION;
 }
 
-void InstallHandler() {
+}  // namespace
+
+void InstallFaultHandler() {
     // First in line, so a handler installed by a host program cannot turn our fault into a
     // crash report before we see it.
     ::AddVectoredExceptionHandler(1, OnException);
 }
 
-}  // namespace
-
-int GuardMappedRange(void* start, size_t bytes) {
-    static std::once_flag installed;
-    std::call_once(installed, InstallHandler);
-    for (int i = 0; i < kSlots; ++i) {
-        bool expected = false;
-        if (!g_taken[i].compare_exchange_strong(expected, true)) continue;
-        g_slots[i].faulted.store(false);
-        g_slots[i].bytes.store(bytes, std::memory_order_release);
-        g_slots[i].start.store(reinterpret_cast<uintptr_t>(start), std::memory_order_release);
-        return i;
-    }
-    return -1;
-}
-
-bool UnguardMappedRange(int slot) {
-    if (slot < 0 || slot >= kSlots) return false;
-    g_slots[slot].start.store(0, std::memory_order_release);
-    g_slots[slot].bytes.store(0, std::memory_order_release);
-    const bool faulted = g_slots[slot].faulted.exchange(false);
-    g_taken[slot].store(false);
-    return faulted;
-}
-
-}  // namespace platform
+}  // namespace platform::mapped_guard
