@@ -112,8 +112,7 @@ void ReplaceDialog::OnFindNext() {
 bool ReplaceDialog::SelectionIsMatch(const std::string& text, EditorRange& selection) {
     if (!m_editor.GetSelection(selection) || selection.start.line != selection.end.line)
         return false;
-    if (!SameSearchText(m_editor.GetSelectedText(), text, m_matchCase->isChecked()))
-        return false;
+    if (!SameSearchText(m_editor.GetSelectedText(), text, m_matchCase->isChecked())) return false;
     EditorRange found{selection.start, selection.start};
     if (!m_editor.FindText(found, text, m_matchCase->isChecked(), m_wholeWord->isChecked(), true,
                            false, false))
