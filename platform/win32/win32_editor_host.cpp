@@ -185,6 +185,8 @@ void Win32EditorHost::SetClient(CWnd* client) {
     m_client->OnCreate();
     const Rect area = ClientRect();
     if (m_client != nullptr) m_client->OnSize(SIZE_RESTORED, area.Width(), area.Height());
+    // A window that already has the focus gave its WM_SETFOCUS to the previous client.
+    if (m_client != nullptr && HasFocus()) m_client->OnSetFocus();
     RegisterDropTarget();
     Invalidate(nullptr);
 }
