@@ -104,7 +104,7 @@ private:
     HGDIOBJ m_old = nullptr;
 };
 
-std::wstring ReadImeResultFromSystem(HWND hwnd) {
+std::wstring ReadImeResult(HWND hwnd) {
     const HIMC context = ImmGetContext(hwnd);
     if (context == nullptr) return std::wstring();
     std::wstring result;
@@ -151,7 +151,7 @@ const wchar_t* Win32EditorHost::RegisterWindowClass() {
 }
 
 Win32EditorHost::Win32EditorHost(HWND parent, const Rect& bounds, const std::wstring& title)
-    : m_cursor(SystemCursor(IDC_ARROW)), m_readImeResult(&ReadImeResultFromSystem) {
+    : m_cursor(SystemCursor(IDC_ARROW)) {
     const wchar_t* className = RegisterWindowClass();
     const DWORD scrollBars = WS_VSCROLL | WS_HSCROLL;
     const DWORD style = parent != nullptr
@@ -410,7 +410,7 @@ void Win32EditorHost::Char(WPARAM unit, LPARAM info) {
 bool Win32EditorHost::ImeComposition(LPARAM flags) {
     if ((flags & GCS_RESULTSTR) == 0) return false;
     if (m_client == nullptr) return true;
-    const std::string bytes = TypedTextToCodePage(ToU16(m_readImeResult(m_hwnd)));
+    const std::string bytes = TypedTextToCodePage(ToU16(ReadImeResult(m_hwnd)));
     if (!bytes.empty()) m_client->OnImeComposition(bytes);
     return true;
 }

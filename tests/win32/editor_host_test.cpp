@@ -76,23 +76,54 @@ TEST(Win32HostTyping, SystemCaretFollowsTheViewsCaret) {
 
 // ---- Input method --------------------------------------------------------------------------
 
-// The input method's result string: Wine's imm32 keeps no result string that a program could
-// set without an input method, so the test gives the host the string it would read from imm32
-// and drives the real WM_IME_COMPOSITION message.
-TEST(Win32HostInputMethod, ResultStringIsTypedOnceAsCodePageBytes) {
-    HostedEditor editor;
-    std::wstring result = Utf16(u"\u4F60\u597D\uD55C!");
-    editor.Host().SetImeResultReader([&result](HWND) { return result; });
-    editor.Post(WM_IME_STARTCOMPOSITION, 0, 0);
-    editor.Post(WM_IME_COMPOSITION, 0, GCS_RESULTSTR | GCS_COMPSTR);
-    editor.Post(WM_IME_ENDCOMPOSITION, 0, 0);
-    // Not passed on to the default processing, which would send it again as characters.
-    EXPECT_EQ(editor.Text(), "\xC4\xE3\xBA\xC3!");
+// Records what reaches the handlers of typed text.
+class TypingRecorder : public platform::CWnd {
+public:
+    std::vector<std::string> results;  // OnImeComposition's strings
+    std::string chars;                 // OnChar's bytes
+    void OnChar(unsigned byte, unsigned, unsigned) override {
+        chars.push_back(static_cast<char>(byte));
+    }
+    void OnImeComposition(const std::string& bytes) override { results.push_back(bytes); }
+};
 
-    // A composition that is still open (no result) types nothing.
-    result = L"x";
-    editor.Post(WM_IME_COMPOSITION, L'x', GCS_COMPSTR);
-    EXPECT_EQ(editor.Text(), "\xC4\xE3\xBA\xC3!");
+// Sets a composition string through imm32 and completes it, as an input method does when the
+// user accepts a candidate: the result arrives with WM_IME_COMPOSITION and GCS_RESULTSTR.
+void CommitThroughImm(HWND window, std::wstring text) {
+    const HIMC context = ImmGetContext(window);
+    ASSERT_NE(context, nullptr);
+    ImmSetOpenStatus(context, TRUE);
+    ASSERT_TRUE(ImmSetCompositionStringW(context, SCS_SETSTR, text.data(),
+                                         static_cast<DWORD>(text.size() * sizeof(wchar_t)), nullptr,
+                                         0));
+    PumpUntilIdle();
+    ASSERT_TRUE(ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0));
+    PumpUntilIdle();
+    ImmReleaseContext(window, context);
+}
+
+// The result string reaches OnImeComposition once, as code-page bytes without the characters
+// the page lacks, and not again as characters (the default processing would send them).
+TEST(Win32HostInputMethod, ResultStringReachesTheClientOnceAsCodePageBytes) {
+    TypingRecorder client;
+    platform::Win32EditorHost host(nullptr, platform::Rect{40, 40, 300, 200});
+    host.SetClient(&client);
+    SetForegroundWindow(host.Handle());
+    ::SetFocus(host.Handle());
+    PumpUntilIdle();
+    CommitThroughImm(host.Handle(), Utf16(u"\u4F60\u597D\uD55C!"));
+    ASSERT_EQ(client.results.size(), 1u);
+    EXPECT_EQ(client.results.front(), "\xC4\xE3\xBA\xC3!");
+    EXPECT_EQ(client.chars, "");
+    host.SetClient(nullptr);
+}
+
+TEST(Win32HostInputMethod, ResultStringIsTypedIntoTheDocument) {
+    HostedEditor editor;
+    editor.TypeUnits(L"db '");
+    CommitThroughImm(editor.Window(), Utf16(u"\u4E2D\u6587"));
+    editor.TypeUnits(L"'");
+    EXPECT_EQ(editor.Text(), "db '\xD6\xD0\xCE\xC4'");
 }
 
 TEST(Win32HostInputMethod, CompositionAndCandidateWindowsStartAtTheCaret) {
@@ -157,6 +188,46 @@ TEST(Win32HostScrolling, ThumbTrackingReachesRowsPastSixteenBits) {
     }
 }
 
+// Presses the left button at a screen point, moves to another and releases, as the mouse
+// does (input the system turns into messages, double clicks and thumb tracking included).
+void MouseDrag(POINT from, POINT to) {
+    SetCursorPos(from.x, from.y);
+    PumpUntilIdle();
+    INPUT inputs[4]{};
+    for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    for (int i = 1; i <= 2; ++i) {
+        inputs[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        inputs[i].mi.dx = MulDiv(to.x, 65536, GetSystemMetrics(SM_CXSCREEN));
+        inputs[i].mi.dy = MulDiv(to.y, 65536, GetSystemMetrics(SM_CYSCREEN));
+    }
+    inputs[3].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ASSERT_EQ(SendInput(4, inputs, sizeof(INPUT)), 4u);
+    PumpUntilIdle();
+}
+
+// The thumb dragged with the mouse to 70 % of the bar: the system tracks it and sends
+// SB_THUMBTRACK messages whose 16-bit position has wrapped.
+TEST(Win32HostScrolling, DraggingTheThumbReachesRowsPastSixteenBits) {
+    HostedEditor editor;
+    editor.SetText(ManyLines(100000));
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    ASSERT_TRUE(GetScrollBarInfo(editor.Window(), OBJID_VSCROLL, &bar));
+    const int x = (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2;
+    const POINT thumb{x, bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2};
+    const POINT target{
+        x, bar.rcScrollBar.top + (bar.rcScrollBar.bottom - bar.rcScrollBar.top) * 7 / 10};
+    MouseDrag(thumb, target);
+    EXPECT_GT(editor.View().m_nTopRow, 65535);
+    EXPECT_LT(editor.View().m_nTopRow, 80000);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_POS;
+    ASSERT_TRUE(::GetScrollInfo(editor.Window(), SB_VERT, &info));
+    EXPECT_EQ(info.nPos, editor.View().m_nTopRow);
+}
+
 TEST(Win32HostScrolling, LineAndPageRequestsAndTheWheelMoveTheTopRow) {
     HostedEditor editor;
     editor.SetText(ManyLines(1000));
@@ -210,29 +281,21 @@ TEST(Win32HostMouse, LostCaptureEndsTheSelectionDrag) {
     DestroyWindow(other);
 }
 
+// Two clicks of the mouse at one point: the window class asks for double clicks, so the second
+// press arrives as WM_LBUTTONDBLCLK.
 TEST(Win32HostMouse, DoubleClickSelectsAWord) {
     HostedEditor editor;
     editor.SetText("mov eax, ebx\r\n");
     const LPARAM insideEax = PointAt(editor.View(), 0, 5);
-    editor.Post(WM_LBUTTONDOWN, MK_LBUTTON, insideEax);
-    editor.Post(WM_LBUTTONUP, 0, insideEax);
-    editor.Post(WM_LBUTTONDBLCLK, MK_LBUTTON, insideEax);
-    editor.Post(WM_LBUTTONUP, 0, insideEax);
+    POINT screen{static_cast<short>(LOWORD(insideEax)), static_cast<short>(HIWORD(insideEax))};
+    ClientToScreen(editor.Window(), &screen);
+    MouseDrag(screen, screen);
+    MouseDrag(screen, screen);
     TextPos start, end;
     ASSERT_EQ(editor.View().GetSelectionRange(start, end), 1);
     EXPECT_EQ(start, (TextPos{4, 0}));
     EXPECT_EQ(end, (TextPos{7, 0}));
     EXPECT_FALSE(editor.Host().HasCapture());
-}
-
-// The class asks for double clicks: two clicks from the mouse at one point become a double
-// click only for such a class.
-TEST(Win32HostMouse, WindowClassReceivesDoubleClicks) {
-    HostedEditor editor;
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    ASSERT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), L"PellicorEditorHost", &windowClass));
-    EXPECT_NE(windowClass.style & CS_DBLCLKS, 0u);
 }
 
 TEST(Win32HostMouse, AClickTakesTheFocusFromAnotherWindow) {
