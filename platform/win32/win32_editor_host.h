@@ -111,7 +111,6 @@ private:
     Point m_caretPos;
     int m_caretHeight = 0;
     std::function<void()> m_closed;
-    std::unique_ptr<Clipboard> m_clipboard;
     bool m_dropTargetRegistered = false;
 };
 
