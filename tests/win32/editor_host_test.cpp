@@ -313,6 +313,112 @@ TEST(Win32HostMouse, AClickTakesTheFocusFromAnotherWindow) {
     DestroyWindow(edit);
 }
 
+// ---- Keys, context menus, cursors ---------------------------------------------------------
+
+// Records the key, context-menu and cursor handlers' calls.
+class InputRecorder : public platform::CWnd {
+public:
+    struct KeyCall {
+        unsigned key;
+        unsigned repeat;
+        unsigned flags;
+    };
+    std::vector<KeyCall> keys;
+    std::vector<platform::Point> contextMenus;
+    void OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override {
+        keys.push_back(KeyCall{key, repeat, flags});
+    }
+    void OnContextMenu(platform::Point point) override { contextMenus.push_back(point); }
+    bool OnSetCursor(int hitArea) override {
+        Window()->SetCursor(platform::CursorKind::IBeam);
+        return true;
+    }
+};
+
+// A window of its own for a recording client, focused.
+struct RecordedWindow {
+    InputRecorder client;
+    platform::Win32EditorHost host{nullptr, platform::Rect{40, 40, 340, 240}};
+    RecordedWindow() {
+        host.SetClient(&client);
+        SetForegroundWindow(host.Handle());
+        ::SetFocus(host.Handle());
+        PumpUntilIdle();
+    }
+    ~RecordedWindow() { host.SetClient(nullptr); }
+    void Send(UINT message, WPARAM wParam, LPARAM lParam) {
+        SendMessageW(host.Handle(), message, wParam, lParam);
+    }
+};
+
+LPARAM KeyInfo(unsigned repeat, bool wasDown, bool altDown) {
+    return static_cast<LPARAM>(repeat | (altDown ? 1u << 29 : 0u) | (wasDown ? 1u << 30 : 0u));
+}
+
+TEST(Win32HostKeys, VirtualKeysReachTheClientExceptAltCombinations) {
+    const struct {
+        const char* name;
+        UINT message;
+        WPARAM key;
+        LPARAM info;
+        bool delivered;
+        unsigned repeat;
+        bool repeatFlag;
+    } cases[] = {
+        {"a key", WM_KEYDOWN, VK_LEFT, KeyInfo(1, false, false), true, 1, false},
+        {"auto-repeat", WM_KEYDOWN, VK_DOWN, KeyInfo(3, true, false), true, 3, true},
+        {"F10 comes as a system key", WM_SYSKEYDOWN, VK_F10, KeyInfo(1, false, false), true, 1,
+         false},
+        {"Alt+X is the system's", WM_SYSKEYDOWN, 'X', KeyInfo(1, false, true), false, 0, false},
+    };
+    for (const auto& c : cases) {
+        RecordedWindow window;
+        window.Send(c.message, c.key, c.info);
+        if (!c.delivered) {
+            EXPECT_TRUE(window.client.keys.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(window.client.keys.size(), 1u) << c.name;
+        EXPECT_EQ(window.client.keys[0].key, c.key) << c.name;
+        EXPECT_EQ(window.client.keys[0].repeat, c.repeat) << c.name;
+        EXPECT_EQ((window.client.keys[0].flags & KF_REPEAT) != 0, c.repeatFlag) << c.name;
+    }
+}
+
+// The right button's release asks for the context menu once, at the client point; the
+// keyboard's WM_CONTEXTMENU (the Menu key already went to the client as a key) asks nothing.
+TEST(Win32HostKeys, ContextMenuIsAskedForOnceByTheRightButton) {
+    RecordedWindow window;
+    window.Send(WM_RBUTTONDOWN, MK_RBUTTON, HostedEditor::ClientPoint(30, 40));
+    window.Send(WM_RBUTTONUP, 0, HostedEditor::ClientPoint(30, 40));
+    PumpUntilIdle();
+    ASSERT_EQ(window.client.contextMenus.size(), 1u);
+    EXPECT_EQ(window.client.contextMenus[0].x, 30);
+    EXPECT_EQ(window.client.contextMenus[0].y, 40);
+    window.Send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.host.Handle()), -1);
+    EXPECT_EQ(window.client.contextMenus.size(), 1u);
+}
+
+TEST(Win32HostKeys, WaitCursorCoversTheClientsCursorWhileCallsNest) {
+    RecordedWindow window;
+    const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+    const HCURSOR ibeam = LoadCursorW(nullptr, IDC_IBEAM);
+    const LPARAM overClient = MAKELPARAM(HTCLIENT, WM_MOUSEMOVE);
+    const WPARAM self = reinterpret_cast<WPARAM>(window.host.Handle());
+    window.Send(WM_SETCURSOR, self, overClient);
+    EXPECT_EQ(GetCursor(), ibeam);
+    window.host.BeginWaitCursor();
+    window.host.BeginWaitCursor();
+    window.Send(WM_SETCURSOR, self, overClient);
+    EXPECT_EQ(GetCursor(), wait);
+    window.host.EndWaitCursor();
+    window.Send(WM_SETCURSOR, self, overClient);
+    EXPECT_EQ(GetCursor(), wait);
+    window.host.EndWaitCursor();
+    window.Send(WM_SETCURSOR, self, overClient);
+    EXPECT_EQ(GetCursor(), ibeam);
+}
+
 // ---- Timers, cursors, failures -------------------------------------------------------------
 
 class TimerRecorder : public platform::CWnd {
