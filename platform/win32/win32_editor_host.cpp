@@ -9,6 +9,7 @@
 
 #include "platform/win32/gdi_surface.h"
 #include "platform/win32/typed_text.h"
+#include "platform/win32/win32_system_colours.h"
 
 namespace platform {
 
@@ -239,6 +240,13 @@ LRESULT Win32EditorHost::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_ERASEBKGND:
             return 1;  // the paint covers the whole update area
+        case WM_PRINTCLIENT:
+            PrintClient(reinterpret_cast<HDC>(wParam));
+            return 0;
+        case WM_SYSCOLORCHANGE:
+            LoadSystemColoursFromWin32();
+            Invalidate(nullptr);
+            break;
         case WM_SIZE:
             DeliverSize(wParam, lParam);
             return 0;
@@ -335,6 +343,19 @@ void Win32EditorHost::Paint() {
         m_client->OnPaint(surface);
     }
     buffer.CopyTo(paint.Dc());
+}
+
+// The whole client area into another DC (PrintWindow, WM_PRINT), painted as the screen is.
+void Win32EditorHost::PrintClient(HDC dc) {
+    const Rect area = ClientRect();
+    if (dc == nullptr || m_client == nullptr || area.Width() <= 0 || area.Height() <= 0) return;
+    BackBuffer buffer(dc, area);
+    if (!buffer.Valid()) return;
+    {
+        GdiSurface surface(buffer.Dc(), area);
+        m_client->OnPaint(surface);
+    }
+    buffer.CopyTo(dc);
 }
 
 void Win32EditorHost::DeliverSize(WPARAM type, LPARAM size) {

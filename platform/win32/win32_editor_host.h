@@ -83,6 +83,7 @@ private:
 
     void Destroyed();
     void Paint();
+    void PrintClient(HDC dc);
     void DeliverSize(WPARAM type, LPARAM size);
     bool KeyDown(WPARAM key, LPARAM info, bool systemKey);
     void Char(WPARAM unit, LPARAM info);

@@ -502,6 +502,33 @@ TEST(Win32HostServices, ClosingTheWindowDetachesTheClient) {
     host.reset();  // nothing left to destroy
 }
 
+// ---- Painting --------------------------------------------------------------------------------
+
+// PrintWindow asks the window to paint its client area into another DC: the picture is the one
+// the screen shows.
+TEST(Win32HostPainting, PrintedClientAreaEqualsTheScreen) {
+    HostedEditor editor(500, 300);
+    editor.SetText("; \xD6\xD0\xCE\xC4\xD7\xA2\xCA\xCD\r\nmov eax, [ebx+4]\r\n\tret\r\n");
+    editor.View().SelectRange(1, 2, 2, 1);
+    HideCaret(editor.Window());
+    RedrawWindow(editor.Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpUntilIdle();
+    const ClientPixels screen(editor.Window());
+    const ClientPixels printed(editor.Window(), ClientPixels::Source::PrintWindow);
+    ASSERT_EQ(printed.Width(), screen.Width());
+    int differing = 0;
+    int inked = 0;
+    const uint32_t background = screen.Pixel(screen.Width() - 3, screen.Height() - 3);
+    for (int y = 0; y < screen.Height(); ++y) {
+        for (int x = 0; x < screen.Width(); ++x) {
+            differing += screen.Pixel(x, y) != printed.Pixel(x, y) ? 1 : 0;
+            inked += screen.Pixel(x, y) != background ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(inked, 500);  // text, numbers, ruler and selection were painted
+}
+
 // ---- Pixels: glyphs where the caret says ---------------------------------------------------
 
 struct InkCase {

@@ -140,10 +140,12 @@ private:
     std::unique_ptr<platform::DrawSurface> m_measuring;
 };
 
-// The window's client area as the screen shows it, read into a 32-bit DIB.
+// The window's client area, read into a 32-bit DIB.
 class ClientPixels {
 public:
-    explicit ClientPixels(HWND window) {
+    enum class Source { Screen, PrintWindow };
+    // Screen: copied from the window's DC; PrintWindow: painted by the window into a bitmap.
+    explicit ClientPixels(HWND window, Source source = Source::Screen) {
         RECT client{};
         GetClientRect(window, &client);
         m_width = client.right;
@@ -161,7 +163,11 @@ public:
         void* bits = nullptr;
         HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, m_width, m_height, windowDc, 0, 0, SRCCOPY);
+        if (source == Source::Screen) {
+            BitBlt(memory, 0, 0, m_width, m_height, windowDc, 0, 0, SRCCOPY);
+        } else {
+            PrintWindow(window, memory, PW_CLIENTONLY);
+        }
         GdiFlush();
         std::memcpy(m_pixels.data(), bits, m_pixels.size() * 4);
         SelectObject(memory, old);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -281,6 +282,13 @@ private:
             case WM_SIZE:
                 if (frame != nullptr) frame->Layout();
                 return 0;
+            case WM_SYSCOLORCHANGE:  // only top-level windows hear of it
+                if (frame != nullptr) {
+                    for (HWND pane : frame->m_panes) {
+                        if (pane != nullptr) SendMessageW(pane, message, wParam, lParam);
+                    }
+                }
+                return DefWindowProcW(hwnd, message, wParam, lParam);
             case WM_SETFOCUS:
                 if (frame != nullptr && frame->m_panes[0] != nullptr) SetFocus(frame->m_panes[0]);
                 return 0;
@@ -360,7 +368,12 @@ bool RunCommandKey(const MSG& message, const std::vector<Key>& keys,
     for (const Key& key : keys) {
         if (key.virtualKey == message.wParam && key.ctrl == ctrl && key.shift == shift &&
             key.alt == alt) {
-            key.command(*view);
+            // Commands run outside any window procedure: a failure is reported here.
+            try {
+                key.command(*view);
+            } catch (const std::exception& error) {
+                PrintError(std::string("command failed: ") + error.what() + "\n");
+            }
             return true;
         }
     }
