@@ -163,6 +163,7 @@ Win32EditorHost::Win32EditorHost(HWND parent, const Rect& bounds, const std::wst
 }
 
 Win32EditorHost::~Win32EditorHost() {
+    m_closed = nullptr;  // the owner is the one ending the window
     SetClient(nullptr);
     if (m_hwnd != nullptr) DestroyWindow(m_hwnd);
 }
@@ -650,8 +651,18 @@ void Win32EditorHost::Scroll(int bar, WPARAM request) {
 }
 
 // The bars stay (disabled) when everything fits, as the client expects: it hides the
-// horizontal bar itself when wrapping makes it useless.
+// horizontal bar itself when wrapping makes it useless. A bar hidden that way keeps its
+// information here: given to the system, a range that needs scrolling would show it again.
 void Win32EditorHost::SetScrollInfo(int bar, const ScrollInfo& info) {
+    const int index = bar == SB_HORZ ? 0 : 1;
+    if (m_barHidden[index]) {
+        m_hiddenBarInfo[index] = info;
+        return;
+    }
+    ApplyScrollInfo(bar, info);
+}
+
+void Win32EditorHost::ApplyScrollInfo(int bar, const ScrollInfo& info) {
     SCROLLINFO native{};
     native.cbSize = sizeof native;
     native.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
@@ -663,6 +674,8 @@ void Win32EditorHost::SetScrollInfo(int bar, const ScrollInfo& info) {
 }
 
 ScrollInfo Win32EditorHost::GetScrollInfo(int bar) const {
+    const int index = bar == SB_HORZ ? 0 : 1;
+    if (m_barHidden[index]) return m_hiddenBarInfo[index];
     SCROLLINFO native{};
     native.cbSize = sizeof native;
     native.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -674,9 +687,11 @@ ScrollInfo Win32EditorHost::GetScrollInfo(int bar) const {
 // in the state asked for is left alone so that the client's OnSize does not recurse.
 void Win32EditorHost::ShowScrollBar(int bar, bool show) {
     if (m_hwnd == nullptr) return;
-    const LONG_PTR style = GetWindowLongPtrW(m_hwnd, GWL_STYLE);
-    const LONG_PTR bit = bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
-    if (((style & bit) != 0) == show) return;
+    const int index = bar == SB_HORZ ? 0 : 1;
+    if (m_barHidden[index] == !show) return;
+    if (!show) m_hiddenBarInfo[index] = GetScrollInfo(bar);
+    m_barHidden[index] = !show;
+    if (show) ApplyScrollInfo(bar, m_hiddenBarInfo[index]);
     ::ShowScrollBar(m_hwnd, bar, show ? TRUE : FALSE);
 }
 

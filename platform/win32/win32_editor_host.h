@@ -30,8 +30,9 @@ public:
 
     HWND Handle() const override { return m_hwnd; }
 
-    // Called when the window is destroyed (closed by the user, or by its parent going); the
-    // client is detached first. A program whose main window this is quits here.
+    // Called when the window is destroyed other than by this object's destructor (closed by
+    // the user, or by its parent going); the client is detached first. A program whose main
+    // window this is quits here.
     void SetClosedHandler(std::function<void()> handler);
 
     // Where an exception that escaped a handler is reported (the window procedure catches it
@@ -93,6 +94,7 @@ private:
     bool MouseWheel(WPARAM wParam, LPARAM screenPoint);
     bool ContextMenu(LPARAM screenPoint);
     void Scroll(int bar, WPARAM request);
+    void ApplyScrollInfo(int bar, const ScrollInfo& info);
     bool ChooseCursor(int hitArea);
     HCURSOR ShownCursor() const;
     bool PointerOverClient() const;
@@ -113,6 +115,8 @@ private:
     int m_caretHeight = 0;
     std::function<void()> m_closed;
     bool m_dropTargetRegistered = false;
+    bool m_barHidden[2] = {false, false};  // by ShowScrollBar: horizontal, vertical
+    ScrollInfo m_hiddenBarInfo[2];
 };
 
 }  // namespace platform

@@ -486,6 +486,37 @@ TEST(Win32HostServices, ScrollBarsKeepThirtyTwoBitRangesAndHideOnRequest) {
     host.SetClient(nullptr);
 }
 
+// Wrapping at the window width hides the horizontal bar; the range the view keeps giving it
+// must not bring it back (the system shows a bar whose range needs scrolling).
+TEST(Win32HostScrolling, HorizontalBarStaysHiddenWhileWrapping) {
+    HostedEditor editor;
+    editor.SetText(std::string(300, 'x') + "\r\nshort\r\n");
+    auto horizontalBarShown = [&] {
+        return (GetWindowLongPtrW(editor.Window(), GWL_STYLE) & WS_HSCROLL) != 0;
+    };
+    ASSERT_TRUE(horizontalBarShown());
+    editor.View().SetWrapMode(1, 0);
+    PumpUntilIdle();
+    EXPECT_FALSE(horizontalBarShown());
+    EXPECT_GT(editor.Doc().rowCount, 3);  // the long line was wrapped
+    PostMessageW(editor.Window(), WM_KEYDOWN, VK_END, 1);
+    editor.TypeUnits(L"y");
+    EXPECT_FALSE(horizontalBarShown());
+    // A narrower window gives the bar a new page size.
+    SetWindowPos(editor.Window(), nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER);
+    PumpUntilIdle();
+    EXPECT_FALSE(horizontalBarShown());
+    editor.View().SetWrapMode(0, 0);
+    PumpUntilIdle();
+    EXPECT_TRUE(horizontalBarShown());
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    ASSERT_TRUE(::GetScrollInfo(editor.Window(), SB_HORZ, &info));
+    EXPECT_EQ(info.nMax, editor.Host().GetScrollInfo(SB_HORZ).max);
+    EXPECT_GT(info.nMax, 0);
+}
+
 TEST(Win32HostServices, ClosingTheWindowDetachesTheClient) {
     TimerRecorder client;
     bool closed = false;
