@@ -422,6 +422,7 @@ void CALLBACK RunScript(HWND, UINT, UINT_PTR id, DWORD) {
 void CALLBACK TakeScreenshot(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     RedrawWindow(g_script.top, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HideCaret(nullptr);  // pictures do not depend on the blink phase
     if (!SaveClientAreaBmp(g_script.top, g_script.options.screenshot)) {
         PrintError("cannot save " + g_script.options.screenshot + "\n");
     }
