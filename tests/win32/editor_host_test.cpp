@@ -32,6 +32,10 @@ const TypingCase kTypingCases[] = {
      u"a\xDC00"
      u"b",
      "ab"},
+    {"a lone high surrogate is dropped",
+     u"a\xD800"
+     u"b",
+     "ab"},
     {"control characters type nothing", u"a\t\b\x01z", "az"},
 };
 

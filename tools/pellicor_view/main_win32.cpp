@@ -24,7 +24,6 @@
 
 // The printer service comes with the printing files of platform/win32.
 #if __has_include("platform/win32/win32_printing.h")
-#include "platform/print.h"
 #include "platform/win32/win32_printing.h"
 #define PELLICOR_VIEW_PRINTING 1
 #else
@@ -461,8 +460,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     nasm::SetupNasmLanguage(languageRecord);
 
 #if PELLICOR_VIEW_PRINTING
-    platform::Win32PrintService printing;  // Ctrl+P prints, Ctrl+Shift+P previews
-    platform::SetPrintService(&printing);
+    platform::Win32PrintService printing;  // installed while it lives: Ctrl+P, Ctrl+Shift+P
 #endif
 
     std::unique_ptr<SplitFrame> frame;
@@ -509,9 +507,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
 
     windows.clear();
     frame.reset();
-#if PELLICOR_VIEW_PRINTING
-    platform::SetPrintService(nullptr);
-#endif
     OleUninitialize();
     return static_cast<int>(message.wParam);
 }
