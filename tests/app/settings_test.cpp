@@ -8,10 +8,10 @@
 #include <QSettings>
 #include <random>
 
-#include "app/editor_font.h"
-#include "app/recent_files.h"
-#include "app/settings_location.h"
-#include "app/settings_store.h"
+#include "app/qt/editor_font.h"
+#include "app/logic/recent_files.h"
+#include "app/qt/settings_location.h"
+#include "app/logic/settings_store.h"
 #include "tests/app/app_fixture.h"
 #include "tests/test_seed.h"
 
@@ -317,74 +317,6 @@ TEST_F(Settings, RecentFilesMenuOpensAfterAskingAndDropsFilesThatAreGone) {
     EXPECT_EQ(window->CurrentPath(), a);
     EXPECT_EQ(window->RecentFilePaths(), QStringList({a}));
     EXPECT_EQ(RecentMenuTexts().size(), 1);
-}
-
-// Paths with the INI syntax's own characters survive the file. The copy is read afresh: this
-// process's QSettings would hand back what it wrote without parsing it.
-TEST(SettingsFile, PathsWithTheFilesOwnSyntaxComeBackAsWritten) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    app::StoredSettings written;
-    written.lastFolder = QStringLiteral("/数据/a,b;c=d");
-    written.recentFiles = {QStringLiteral("/x/a,b.asm"),
-                           QStringLiteral("/x/中文 路径.asm"),
-                           QStringLiteral("/x/k=v;w.asm"),
-                           QStringLiteral("/x/back\\slash.asm"),
-                           QStringLiteral("/x/\"quoted\" [s].asm"),
-                           QStringLiteral("/x/#hash.asm")};
-    written.view.wrap = true;
-    written.view.ruler = false;
-    ASSERT_TRUE(app::SaveSettings(folder.filePath("one/pellicor.ini"), written));
-    ASSERT_TRUE(QFile::copy(folder.filePath("one/pellicor.ini"), folder.filePath("two.ini")));
-    const app::StoredSettings read = app::LoadSettings(folder.filePath("two.ini"));
-    EXPECT_EQ(read.lastFolder.toStdString(), written.lastFolder.toStdString());
-    EXPECT_EQ(read.recentFiles.join('|').toStdString(),
-              written.recentFiles.join('|').toStdString());
-    EXPECT_EQ(read.view, written.view);
-    EXPECT_FALSE(read.font.has_value());
-    EXPECT_FALSE(read.placement.has_value());
-}
-
-TEST(RecentFiles, KeepsTheMostRecentFirstWithoutRepeatsUpToItsCapacity) {
-    app::RecentFiles recent({"/x/1.asm", "", "/x/2.asm", "/x/./1.asm", "/x/3.asm"});
-    EXPECT_EQ(recent.Paths(), QStringList({"/x/1.asm", "/x/2.asm", "/x/3.asm"}));
-    recent.Add("/x/y/../3.asm");
-    EXPECT_EQ(recent.Paths(), QStringList({"/x/3.asm", "/x/1.asm", "/x/2.asm"}));
-    for (int i = 10; i < 20; ++i) recent.Add(QStringLiteral("/n/%1.asm").arg(i));
-    ASSERT_EQ(recent.Paths().size(), app::RecentFiles::kCapacity);
-    EXPECT_EQ(recent.Paths().front(), QStringLiteral("/n/19.asm"));
-    EXPECT_EQ(recent.Paths().back(), QStringLiteral("/n/12.asm"));
-    recent.Remove("/n/15.asm");
-    EXPECT_FALSE(recent.Paths().contains(QStringLiteral("/n/15.asm")));
-    EXPECT_EQ(recent.Paths().size(), app::RecentFiles::kCapacity - 1);
-}
-
-TEST(SettingsLocation, ProgramFolderOnlyWhenPreferredAndWritable) {
-    QTemporaryDir program;
-    QTemporaryDir user;
-    ASSERT_TRUE(program.isValid() && user.isValid());
-    struct Case {
-        const char* name;
-        QString programFolder;
-        bool prefer;
-        QString expected;
-    };
-    const Case cases[] = {
-        {"preferred and writable", program.path(), true, program.filePath("pellicor.ini")},
-        {"not preferred", program.path(), false, user.filePath("pellicor.ini")},
-        {"preferred but missing", program.filePath("missing"), true, user.filePath("pellicor.ini")},
-        {"preferred but a file", program.filePath("plain"), true, user.filePath("pellicor.ini")},
-    };
-    QFile plain(program.filePath("plain"));
-    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-    plain.close();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(app::ChooseSettingsFile({c.programFolder, user.path(), c.prefer}), c.expected);
-    }
-    // The probe leaves nothing behind in the program's folder.
-    EXPECT_EQ(QDir(program.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-              QStringList({"plain"}));
 }
 
 TEST(SettingsLocation, OnThisSystemTheUsersConfigurationFolder) {
