@@ -83,6 +83,9 @@ TEST_F(Logic, StatusPanelsShowCaretLengthAndMode) {
     Type("nop");
     EXPECT_EQ(shell.statusTexts[app::kLinePanel], "行:1");
     EXPECT_EQ(shell.statusTexts[app::kColumnPanel], "列:3");
+    Editor().GoToPosition(0, 4);
+    EXPECT_EQ(shell.statusTexts[app::kLinePanel], "行:0");
+    EXPECT_EQ(shell.statusTexts[app::kColumnPanel], "列:4");
     // The length is the editor's own count, whatever it makes of the line break.
     EXPECT_EQ(shell.statusTexts[app::kLengthPanel],
               "文件长度:" + std::to_string(Editor().GetTextLength()));
