@@ -11,6 +11,7 @@
 #include "app/qt/editor_font.h"
 #include "app/logic/recent_files.h"
 #include "app/qt/settings_location.h"
+#include "app/logic/editor_text.h"
 #include "app/logic/settings_store.h"
 #include "tests/app/app_fixture.h"
 #include "tests/test_seed.h"
@@ -317,6 +318,76 @@ TEST_F(Settings, RecentFilesMenuOpensAfterAskingAndDropsFilesThatAreGone) {
     EXPECT_EQ(window->CurrentPath(), a);
     EXPECT_EQ(window->RecentFilePaths(), QStringList({a}));
     EXPECT_EQ(RecentMenuTexts().size(), 1);
+}
+
+// The settings file stays the one users have: what QSettings writes, the shared store reads,
+// and the other way round.
+TEST(SettingsFile, QSettingsAndTheSharedStoreReadEachOthersFiles) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QStringList paths = {QStringLiteral("/home/用户/汇编, 代码/demo.asm"),
+                               QStringLiteral("/x/k=v;w.asm"),
+                               QStringLiteral("/x/back\\slash.asm"),
+                               QStringLiteral("/x/\"quoted\" [s].asm"),
+                               QStringLiteral("@at.asm"),
+                               QStringLiteral(" lead.asm"),
+                               QStringLiteral("tab\there.asm")};
+    const QString byQt = folder.filePath("qt.ini");
+    {
+        QSettings settings(byQt, QSettings::IniFormat);
+        settings.setValue("font/face", QStringLiteral("新宋体"));
+        settings.setValue("font/height", -16);
+        settings.setValue("font/weight", 700);
+        settings.setValue("font/italic", true);
+        settings.setValue("font/underline", false);
+        settings.setValue("font/strikeOut", false);
+        settings.setValue("font/charSet", static_cast<uchar>(134));
+        settings.setValue("font/pitchAndFamily", static_cast<uchar>(49));
+        settings.setValue("window/x", 120);
+        settings.setValue("window/y", -8);
+        settings.setValue("window/width", 700);
+        settings.setValue("window/height", 560);
+        settings.setValue("window/maximized", true);
+        settings.setValue("view/ruler", false);
+        settings.setValue("view/wrap", true);
+        settings.setValue("files/lastFolder", QStringLiteral("/数据/a,b;c=d"));
+        settings.beginWriteArray("recent", static_cast<int>(paths.size()));
+        for (int i = 0; i < paths.size(); ++i) {
+            settings.setArrayIndex(i);
+            settings.setValue("path", paths[i]);
+        }
+        settings.endArray();
+    }
+    const app::StoredSettings read = app::LoadSettings(byQt.toStdString());
+    ASSERT_TRUE(read.font.has_value());
+    EXPECT_EQ(app::FaceNameUtf8(*read.font), "新宋体");
+    EXPECT_EQ(read.font->lfHeight, -16);
+    EXPECT_EQ(read.font->lfItalic, 1);
+    EXPECT_EQ(read.placement, (app::WindowPlacement{120, -8, 700, 560, true}));
+    EXPECT_EQ(read.view.ruler, false);
+    EXPECT_EQ(read.view.wrap, true);
+    EXPECT_EQ(read.lastFolder, "/数据/a,b;c=d");
+    QStringList readPaths;
+    for (const std::string& path : read.recentFiles) readPaths << QString::fromStdString(path);
+    EXPECT_EQ(readPaths, paths);
+
+    const QString byStore = folder.filePath("store.ini");
+    ASSERT_TRUE(app::SaveSettings(byStore.toStdString(), read));
+    QSettings settings(byStore, QSettings::IniFormat);
+    EXPECT_EQ(settings.status(), QSettings::NoError);
+    EXPECT_EQ(settings.value("font/face").toString(), QStringLiteral("新宋体"));
+    EXPECT_EQ(settings.value("font/charSet").toInt(), 134);
+    EXPECT_EQ(settings.value("window/y").toInt(), -8);
+    EXPECT_EQ(settings.value("window/maximized").toString(), QStringLiteral("true"));
+    EXPECT_EQ(settings.value("files/lastFolder").toString(), QStringLiteral("/数据/a,b;c=d"));
+    QStringList written;
+    const int count = settings.beginReadArray("recent");
+    for (int i = 0; i < count; ++i) {
+        settings.setArrayIndex(i);
+        written << settings.value("path").toString();
+    }
+    settings.endArray();
+    EXPECT_EQ(written, paths);
 }
 
 TEST(SettingsLocation, OnThisSystemTheUsersConfigurationFolder) {
