@@ -57,10 +57,13 @@ TEST_F(Logic, AFailedBuildPutsTheCaretOnTheErrorLineAndFillsTheOutputWindow) {
 
 TEST_F(Logic, CompileToFileWritesTheBinaryBesideTheDocumentAndReportsIt) {
     Editor().SetText("db 0, 255, 'A'");
-    const std::string target = folder.File("输出 文件.bin");
+    // ASCII with a blank: the assembler takes its arguments in the system's ANSI code page, which
+    // under Wine need not hold Chinese (the Qt end-to-end test covers a Chinese name here).
+    const std::string target = folder.File("out file.bin");
     dialogs.QueueSaveFile(target);
     logic->Run(Command::CompileToFile);
-    EXPECT_EQ(TempFolder::Read(target), std::string("\x00\xff" "A", 3));
+    EXPECT_EQ(TempFolder::Read(target), std::string("\x00\xff" "A", 3))
+        << (buildWindows.outputs.empty() ? std::string() : buildWindows.outputs[0].text);
     ASSERT_EQ(dialogs.SaveRequests().size(), 1u);
     EXPECT_EQ(dialogs.SaveRequests()[0].title, "请选择或输入要编译到二进制文件");
     EXPECT_EQ(dialogs.SaveRequests()[0].filter, "二进制数据文件(*.bin);;所有文件(*)");

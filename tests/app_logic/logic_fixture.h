@@ -46,7 +46,9 @@ public:
 
     // The folder itself, absolute and clean (UTF-8), and a path inside it.
     std::string Path() const { return app::AbsolutePath(platform::Utf8FromPath(m_path)); }
-    std::string File(const std::string& name) const { return app::JoinPath(Path(), name); }
+    std::string File(const std::string& name) const {
+        return app::AbsolutePath(app::JoinPath(Path(), name));
+    }
 
     // A file with exactly these bytes (folders made as needed); returns its path.
     std::string Write(const std::string& name, const std::string& bytes) const {
