@@ -17,8 +17,8 @@ struct StateItem {
     EditorFlag flag;
 };
 constexpr StateItem kEditStates[] = {
-    {Command::Undo, EditorFlag::CanUndo}, {Command::Redo, EditorFlag::CanRedo},
-    {Command::Cut, EditorFlag::CanCut},   {Command::Copy, EditorFlag::CanCopy},
+    {Command::Undo, EditorFlag::CanUndo},   {Command::Redo, EditorFlag::CanRedo},
+    {Command::Cut, EditorFlag::CanCut},     {Command::Copy, EditorFlag::CanCopy},
     {Command::Paste, EditorFlag::CanPaste},
 };
 // The 查看 items checked by state.
@@ -68,48 +68,132 @@ void AppLogic::Start(const std::string& settingsFile) {
 
 void AppLogic::Run(Command command) {
     switch (command) {
-    case Command::New: NewDocument(); break;
-    case Command::Open: OpenDocument(); break;
-    case Command::Save: SaveDocument(false); break;
-    case Command::SaveAs: SaveDocument(true); break;
-    case Command::PrintPreview: m_editor.PrintPreview(); break;
-    case Command::Print: m_editor.Print(); break;
-    case Command::Exit: m_shell.CloseMainWindow(); break;
-    case Command::Undo: m_editor.Undo(); break;
-    case Command::Redo: m_editor.Redo(); break;
-    case Command::Cut: m_editor.Cut(false); break;
-    case Command::Copy: m_editor.Copy(false); break;
-    case Command::Paste: m_editor.Paste(-1, -1, 0); break;
-    case Command::DeleteSelection: DeleteSelection(); break;
-    case Command::DeleteLine: DeleteCurrentLine(); break;
-    case Command::SelectAll: SelectAll(); break;
-    case Command::TrimTrailingBlanks: m_editor.TrimTrailingBlanks(); break;
-    case Command::TabsToSpaces: m_editor.TabsToSpaces(); break;
-    case Command::SpacesToTabs: m_editor.SpacesToTabs(false); break;
-    case Command::UpperCase: m_editor.ChangeCase(false); break;
-    case Command::LowerCase: m_editor.ChangeCase(true); break;
-    case Command::SwapCase: m_editor.SwapCase(); break;
-    case Command::CapitaliseWords: m_editor.CapitaliseWords(); break;
-    case Command::Font: ChooseFont(); break;
-    case Command::ToggleWhitespace: ToggleFlag(EditorFlag::ShowWhitespace); break;
-    case Command::ToggleLineBreaks: ToggleFlag(EditorFlag::ShowLineBreaks); break;
-    case Command::ToggleLineNumbers: ToggleFlag(EditorFlag::ShowLineNumbers); break;
-    case Command::ToggleRuler: ToggleFlag(EditorFlag::ShowRuler); break;
-    case Command::ToggleReadOnly: ToggleFlag(EditorFlag::ReadOnly); break;
-    case Command::ToggleWordWrap: SetWordWrap(!WordWrap()); break;
-    case Command::Find: OpenFind(); break;
-    case Command::FindNext: FindNext(); break;
-    case Command::FindPrevious: FindPrevious(); break;
-    case Command::Replace: OpenReplace(); break;
-    case Command::GoToLine: GoToLine(); break;
-    case Command::GoToMatchingWord: m_editor.GoToMatchingWord(); break;
-    case Command::ToggleBookmark: m_editor.ToggleBookmark(-1, true); break;
-    case Command::NextBookmark: JumpToBookmark(true); break;
-    case Command::PreviousBookmark: JumpToBookmark(false); break;
-    case Command::ClearBookmarks: m_editor.ClearBookmarks(); break;
-    case Command::CompileToInlineCode: m_build->CompileToInlineCode(); break;
-    case Command::CompileToFile: m_build->CompileToFile(); break;
-    case Command::About: m_shell.ShowAboutWindow(); break;
+        case Command::New:
+            NewDocument();
+            break;
+        case Command::Open:
+            OpenDocument();
+            break;
+        case Command::Save:
+            SaveDocument(false);
+            break;
+        case Command::SaveAs:
+            SaveDocument(true);
+            break;
+        case Command::PrintPreview:
+            m_editor.PrintPreview();
+            break;
+        case Command::Print:
+            m_editor.Print();
+            break;
+        case Command::Exit:
+            m_shell.CloseMainWindow();
+            break;
+        case Command::Undo:
+            m_editor.Undo();
+            break;
+        case Command::Redo:
+            m_editor.Redo();
+            break;
+        case Command::Cut:
+            m_editor.Cut(false);
+            break;
+        case Command::Copy:
+            m_editor.Copy(false);
+            break;
+        case Command::Paste:
+            m_editor.Paste(-1, -1, 0);
+            break;
+        case Command::DeleteSelection:
+            DeleteSelection();
+            break;
+        case Command::DeleteLine:
+            DeleteCurrentLine();
+            break;
+        case Command::SelectAll:
+            SelectAll();
+            break;
+        case Command::TrimTrailingBlanks:
+            m_editor.TrimTrailingBlanks();
+            break;
+        case Command::TabsToSpaces:
+            m_editor.TabsToSpaces();
+            break;
+        case Command::SpacesToTabs:
+            m_editor.SpacesToTabs(false);
+            break;
+        case Command::UpperCase:
+            m_editor.ChangeCase(false);
+            break;
+        case Command::LowerCase:
+            m_editor.ChangeCase(true);
+            break;
+        case Command::SwapCase:
+            m_editor.SwapCase();
+            break;
+        case Command::CapitaliseWords:
+            m_editor.CapitaliseWords();
+            break;
+        case Command::Font:
+            ChooseFont();
+            break;
+        case Command::ToggleWhitespace:
+            ToggleFlag(EditorFlag::ShowWhitespace);
+            break;
+        case Command::ToggleLineBreaks:
+            ToggleFlag(EditorFlag::ShowLineBreaks);
+            break;
+        case Command::ToggleLineNumbers:
+            ToggleFlag(EditorFlag::ShowLineNumbers);
+            break;
+        case Command::ToggleRuler:
+            ToggleFlag(EditorFlag::ShowRuler);
+            break;
+        case Command::ToggleReadOnly:
+            ToggleFlag(EditorFlag::ReadOnly);
+            break;
+        case Command::ToggleWordWrap:
+            SetWordWrap(!WordWrap());
+            break;
+        case Command::Find:
+            OpenFind();
+            break;
+        case Command::FindNext:
+            FindNext();
+            break;
+        case Command::FindPrevious:
+            FindPrevious();
+            break;
+        case Command::Replace:
+            OpenReplace();
+            break;
+        case Command::GoToLine:
+            GoToLine();
+            break;
+        case Command::GoToMatchingWord:
+            m_editor.GoToMatchingWord();
+            break;
+        case Command::ToggleBookmark:
+            m_editor.ToggleBookmark(-1, true);
+            break;
+        case Command::NextBookmark:
+            JumpToBookmark(true);
+            break;
+        case Command::PreviousBookmark:
+            JumpToBookmark(false);
+            break;
+        case Command::ClearBookmarks:
+            m_editor.ClearBookmarks();
+            break;
+        case Command::CompileToInlineCode:
+            m_build->CompileToInlineCode();
+            break;
+        case Command::CompileToFile:
+            m_build->CompileToFile();
+            break;
+        case Command::About:
+            m_shell.ShowAboutWindow();
+            break;
     }
 }
 
@@ -168,8 +252,8 @@ void AppLogic::ShowStatusMessage(const std::string& text) {
 }
 
 void AppLogic::ReportCharactersLost(int count) {
-    ShowStatusMessage("有 " + std::to_string(count) + " 个字符无法用当前代码页（" +
-                      CodePageName() + "）表示，已变成“?”。");
+    ShowStatusMessage("有 " + std::to_string(count) + " 个字符无法用当前代码页（" + CodePageName() +
+                      "）表示，已变成“?”。");
 }
 
 void AppLogic::ReportNotFoundByRepeat() {

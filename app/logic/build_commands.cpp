@@ -10,8 +10,7 @@
 
 namespace app {
 
-AppBuildMessages::AppBuildMessages(UserDialogs& dialogs, BuildWindows& windows,
-                                   EditorProxy& editor)
+AppBuildMessages::AppBuildMessages(UserDialogs& dialogs, BuildWindows& windows, EditorProxy& editor)
     : m_dialogs(dialogs), m_windows(windows), m_editor(editor) {}
 
 void AppBuildMessages::ShowError(const std::string& text) {
@@ -89,9 +88,8 @@ void BuildCommands::CompileToFile() {
     // Start beside the document, named after it; a new document offers "code.bin" in the
     // folder last used.
     const std::string document = m_documentPath();
-    const std::string folder = document.empty()
-                                   ? (m_startFolder ? m_startFolder() : std::string())
-                                   : FolderOf(document);
+    const std::string folder =
+        document.empty() ? (m_startFolder ? m_startFolder() : std::string()) : FolderOf(document);
     const std::string name = document.empty() ? "code.bin" : BaseNameOf(document) + ".bin";
     const std::string initial = folder.empty() ? name : folder + "/" + name;
     const std::optional<FileChoice> chosen = m_dialogs.SaveFileName(

@@ -13,14 +13,42 @@ namespace app {
 // Component indices and numbers the application uses.
 enum EditorProperty { kPropertyFont = 8, kPropertyTitle = 15, kPropertyLostCharacters = 27 };
 enum EditorMethod {
-    kGetSelection = 0, kDeleteRange = 1, kChangeCase = 2, kLoadFromFile = 3, kSaveToFile = 4,
-    kSetLanguage = 5, kGetCaretPosition = 6, kNextBookmark = 7, kGoToPosition = 8,
-    kSetBookmark = 9, kPrint = 10, kGetSelectedText = 11, kGetLineLength = 12, kFindText = 13,
-    kSelectRange = 14, kGetText = 15, kTabsToSpaces = 16, kSetText = 17, kCapitaliseWords = 18,
-    kPrintPreview = 25, kCut = 26, kPaste = 27, kCopy = 28, kUndo = 29, kRedo = 30,
-    kSwapCase = 31, kPreviousBookmark = 32, kGoToMatchingWord = 33, kGetLineCount = 34,
-    kReplaceText = 35, kGetTextLength = 36, kSpacesToTabs = 37, kClearBookmarks = 38,
-    kTrimTrailingBlanks = 39, kInsertTextAt = 40, kGetContextMenuPosition = 43,
+    kGetSelection = 0,
+    kDeleteRange = 1,
+    kChangeCase = 2,
+    kLoadFromFile = 3,
+    kSaveToFile = 4,
+    kSetLanguage = 5,
+    kGetCaretPosition = 6,
+    kNextBookmark = 7,
+    kGoToPosition = 8,
+    kSetBookmark = 9,
+    kPrint = 10,
+    kGetSelectedText = 11,
+    kGetLineLength = 12,
+    kFindText = 13,
+    kSelectRange = 14,
+    kGetText = 15,
+    kTabsToSpaces = 16,
+    kSetText = 17,
+    kCapitaliseWords = 18,
+    kPrintPreview = 25,
+    kCut = 26,
+    kPaste = 27,
+    kCopy = 28,
+    kUndo = 29,
+    kRedo = 30,
+    kSwapCase = 31,
+    kPreviousBookmark = 32,
+    kGoToMatchingWord = 33,
+    kGetLineCount = 34,
+    kReplaceText = 35,
+    kGetTextLength = 36,
+    kSpacesToTabs = 37,
+    kClearBookmarks = 38,
+    kTrimTrailingBlanks = 39,
+    kInsertTextAt = 40,
+    kGetContextMenuPosition = 43,
 };
 enum EditorEvent {
     kEventContextMenuRequested = 7,
@@ -88,8 +116,8 @@ public:
     int GoToMatchingWord() override;
     int GetLineCount() override;
     int ReplaceText(const EditorRange& range, const std::string& pattern,
-                    const std::string& replacement, bool matchCase, bool wholeWord,
-                    bool replaceOne, bool inSelection) override;
+                    const std::string& replacement, bool matchCase, bool wholeWord, bool replaceOne,
+                    bool inSelection) override;
     int GetTextLength() override;
     int SpacesToTabs(bool leadingOnly) override;
     void ClearBookmarks() override;

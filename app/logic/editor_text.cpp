@@ -23,11 +23,16 @@ bool FitsEditorCodePage(const std::string& utf8) {
 std::string CodePageName() {
     const int number = platform::AnsiCodePage().Number();
     switch (number) {
-    case 932: return "Shift-JIS (932)";
-    case 936: return "GBK (936)";
-    case 949: return "UHC (949)";
-    case 950: return "Big5 (950)";
-    default: break;
+        case 932:
+            return "Shift-JIS (932)";
+        case 936:
+            return "GBK (936)";
+        case 949:
+            return "UHC (949)";
+        case 950:
+            return "Big5 (950)";
+        default:
+            break;
     }
     return "代码页 " + std::to_string(number);
 }

@@ -16,8 +16,9 @@ constexpr char kSourceFilter[] = "汇编文件(*.asm *.inc);;所有文件(*)";
 
 bool AppLogic::CheckModified() {
     if (!m_editor.Flag(EditorFlag::Modified)) return true;
-    const MessageAnswer answer = m_dialogs.Message(
-        {"当前文档已经修改，是否保存？", "询问", MessageIcon::Question, MessageButtons::YesNoCancel});
+    const MessageAnswer answer =
+        m_dialogs.Message({"当前文档已经修改，是否保存？", "询问", MessageIcon::Question,
+                           MessageButtons::YesNoCancel});
     if (answer == MessageAnswer::Yes) return SaveDocument(false);
     return answer == MessageAnswer::No;
 }
@@ -101,11 +102,11 @@ void AppLogic::WarnAboutLostCharacters(const std::string& path) {
 }
 
 bool AppLogic::ConfirmLossySave(const std::string& path) {
-    const MessageAnswer answer = m_dialogs.Message(
-        {"这个文档打开时有 " + std::to_string(m_editor.LostCharacterCount()) +
-             " 个字符无法用当前代码页表示，已变成“?”。\n保存到原文件“" + NativeSeparators(path) +
-             "”会用“?”永久替换这些字符。仍然保存吗？",
-         "询问", MessageIcon::Question, MessageButtons::YesNo});
+    const MessageAnswer answer =
+        m_dialogs.Message({"这个文档打开时有 " + std::to_string(m_editor.LostCharacterCount()) +
+                               " 个字符无法用当前代码页表示，已变成“?”。\n保存到原文件“" +
+                               NativeSeparators(path) + "”会用“?”永久替换这些字符。仍然保存吗？",
+                           "询问", MessageIcon::Question, MessageButtons::YesNo});
     return answer == MessageAnswer::Yes;
 }
 
@@ -132,8 +133,9 @@ bool AppLogic::SaveDocument(bool force) {
     }
     UpdateTitle();
     if (!saved) {
-        m_dialogs.Message({"无法保存文件“" + NativeSeparators(path) + "”。原文件没有改动，文档仍未保存。",
-                           "出错", MessageIcon::Error, MessageButtons::Ok});
+        m_dialogs.Message(
+            {"无法保存文件“" + NativeSeparators(path) + "”。原文件没有改动，文档仍未保存。", "出错",
+             MessageIcon::Error, MessageButtons::Ok});
     }
     return saved;
 }

@@ -39,9 +39,12 @@ MessageAnswer ScriptedDialogs::Message(const MessageRequest& request) {
     }
     if (request.buttons != MessageButtons::Ok) ++m_unanswered;
     switch (request.buttons) {
-    case MessageButtons::YesNoCancel: return MessageAnswer::Cancel;
-    case MessageButtons::YesNo: return MessageAnswer::No;
-    case MessageButtons::Ok: break;
+        case MessageButtons::YesNoCancel:
+            return MessageAnswer::Cancel;
+        case MessageButtons::YesNo:
+            return MessageAnswer::No;
+        case MessageButtons::Ok:
+            break;
     }
     return MessageAnswer::Ok;
 }

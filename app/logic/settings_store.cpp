@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/logic/ini_file.h"
 #include "app/logic/editor_text.h"
+#include "app/logic/ini_file.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
 #include "platform/utf8_path.h"

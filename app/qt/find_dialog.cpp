@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-
 namespace app {
 
 FindDialog::FindDialog(SearchWindows& search, const FindOptions& options, const QString& seed,
@@ -34,11 +33,10 @@ FindDialog::FindDialog(SearchWindows& search, const FindOptions& options, const 
     group->setGeometry(128, 40, 168, 52);
     m_direction = new QComboBox(group);
     m_direction->setGeometry(16, 20, 136, 24);
-    m_direction->addItems({QStringLiteral("0.所有方向"), QStringLiteral("1.向下查找"),
-                           QStringLiteral("2.向上查找")});
-    m_direction->setCurrentIndex(options.direction >= 0 && options.direction <= 2
-                                     ? options.direction
-                                     : kFindAll);
+    m_direction->addItems(
+        {QStringLiteral("0.所有方向"), QStringLiteral("1.向下查找"), QStringLiteral("2.向上查找")});
+    m_direction->setCurrentIndex(
+        options.direction >= 0 && options.direction <= 2 ? options.direction : kFindAll);
 
     m_find = new QPushButton(QStringLiteral("查找关键字(&F)"), this);
     m_find->setGeometry(304, 8, 100, 24);

@@ -47,9 +47,8 @@ MainWindow::MainWindow(AppGlobals& globals, UserDialogs& dialogs, QWidget* paren
     m_printing = std::make_unique<platform::QtPrintService>();
     m_editor = std::make_unique<QtEditorUnit>(this, MainEditorDesign());
     m_buildWindows = std::make_unique<QtBuildWindows>(this);
-    m_logic = std::make_unique<AppLogic>(AppParts{*m_editor, *m_globals.language,
-                                                  m_globals.findOptions, dialogs, *this,
-                                                  *m_buildWindows});
+    m_logic = std::make_unique<AppLogic>(AppParts{
+        *m_editor, *m_globals.language, m_globals.findOptions, dialogs, *this, *m_buildWindows});
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();

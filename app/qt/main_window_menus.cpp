@@ -44,25 +44,18 @@ void MainWindow::BuildMenus() {
     AddCommand(file, QStringLiteral("&E.退出"), QString(), Command::Exit);
 
     m_editMenu = menuBar()->addMenu(QStringLiteral("&E.编辑"));
-    AddCommand(m_editMenu, QStringLiteral("&U.撤消"),
-                                     QStringLiteral("Ctrl+Z"), Command::Undo);
-    AddCommand(m_editMenu, QStringLiteral("&R.重做"),
-                                     QStringLiteral("Ctrl+Y"), Command::Redo);
+    AddCommand(m_editMenu, QStringLiteral("&U.撤消"), QStringLiteral("Ctrl+Z"), Command::Undo);
+    AddCommand(m_editMenu, QStringLiteral("&R.重做"), QStringLiteral("Ctrl+Y"), Command::Redo);
     m_editMenu->addSeparator();
-    AddCommand(m_editMenu, QStringLiteral("&T.剪切"),
-                                     QStringLiteral("Ctrl+X"), Command::Cut);
-    AddCommand(m_editMenu, QStringLiteral("&C.复制"),
-                                     QStringLiteral("Ctrl+C"), Command::Copy);
-    AddCommand(m_editMenu, QStringLiteral("&P.粘贴"),
-                                     QStringLiteral("Ctrl+V"), Command::Paste);
+    AddCommand(m_editMenu, QStringLiteral("&T.剪切"), QStringLiteral("Ctrl+X"), Command::Cut);
+    AddCommand(m_editMenu, QStringLiteral("&C.复制"), QStringLiteral("Ctrl+C"), Command::Copy);
+    AddCommand(m_editMenu, QStringLiteral("&P.粘贴"), QStringLiteral("Ctrl+V"), Command::Paste);
     QMenu* remove = m_editMenu->addMenu(QStringLiteral("&D.删除"));
     AddCommand(remove, QStringLiteral("&D.删除所选内容"), QString(), Command::DeleteSelection);
     AddCommand(remove, QStringLiteral("&L.删除一行"), QString(), Command::DeleteLine);
-    AddCommand(m_editMenu, QStringLiteral("&A.全选"), QStringLiteral("Ctrl+A"),
-               Command::SelectAll);
+    AddCommand(m_editMenu, QStringLiteral("&A.全选"), QStringLiteral("Ctrl+A"), Command::SelectAll);
     QMenu* format = m_editMenu->addMenu(QStringLiteral("&F.格式"));
-    AddCommand(format, QStringLiteral("&T.删除行尾空格"), QString(),
-               Command::TrimTrailingBlanks);
+    AddCommand(format, QStringLiteral("&T.删除行尾空格"), QString(), Command::TrimTrailingBlanks);
     AddCommand(format, QStringLiteral("&A.制表符转为空格"), QString(), Command::TabsToSpaces);
     AddCommand(format, QStringLiteral("&S.空格转为制表符"), QString(), Command::SpacesToTabs);
     QMenu* letterCase = m_editMenu->addMenu(QStringLiteral("&N.大小写转换"));
@@ -72,8 +65,7 @@ void MainWindow::BuildMenus() {
                Command::LowerCase);
     AddCommand(letterCase, QStringLiteral("&I.大小写互换"), QStringLiteral("Ctrl+K"),
                Command::SwapCase);
-    AddCommand(letterCase, QStringLiteral("&C.词首字母大写"), QString(),
-               Command::CapitaliseWords);
+    AddCommand(letterCase, QStringLiteral("&C.词首字母大写"), QString(), Command::CapitaliseWords);
     connect(m_editMenu, &QMenu::aboutToShow, this, [this] { m_logic->MenuOpening(Menu::Edit); });
     connect(m_editMenu, &QMenu::aboutToHide, this, [this] { m_logic->MenuClosed(Menu::Edit); });
 
@@ -81,20 +73,16 @@ void MainWindow::BuildMenus() {
     AddCommand(m_viewMenu, QStringLiteral("字体"), QString(), Command::Font);
     m_viewMenu->addSeparator();
     AddCommand(m_viewMenu, QStringLiteral("显示空格和制表符号"), QString(),
-                                     Command::ToggleWhitespace);
-    AddCommand(m_viewMenu, QStringLiteral("显示换行符"), QString(),
-                                     Command::ToggleLineBreaks);
+               Command::ToggleWhitespace);
+    AddCommand(m_viewMenu, QStringLiteral("显示换行符"), QString(), Command::ToggleLineBreaks);
     m_viewMenu->addSeparator();
-    AddCommand(m_viewMenu, QStringLiteral("显示行号条"), QString(),
-                                     Command::ToggleLineNumbers);
-    AddCommand(m_viewMenu, QStringLiteral("显示标尺栏"), QString(),
-                                     Command::ToggleRuler);
+    AddCommand(m_viewMenu, QStringLiteral("显示行号条"), QString(), Command::ToggleLineNumbers);
+    AddCommand(m_viewMenu, QStringLiteral("显示标尺栏"), QString(), Command::ToggleRuler);
     m_viewMenu->addSeparator();
-    AddCommand(m_viewMenu, QStringLiteral("只读模式"), QString(),
-                                     Command::ToggleReadOnly);
-    for (const Command command : {Command::ToggleWhitespace, Command::ToggleLineBreaks,
-                                  Command::ToggleLineNumbers, Command::ToggleRuler,
-                                  Command::ToggleReadOnly}) {
+    AddCommand(m_viewMenu, QStringLiteral("只读模式"), QString(), Command::ToggleReadOnly);
+    for (const Command command :
+         {Command::ToggleWhitespace, Command::ToggleLineBreaks, Command::ToggleLineNumbers,
+          Command::ToggleRuler, Command::ToggleReadOnly}) {
         MenuItem(command)->setCheckable(true);
     }
     // After the items whose positions the menu states are known by.
@@ -113,13 +101,11 @@ void MainWindow::BuildMenus() {
     AddCommand(search, QStringLiteral("替换"), QStringLiteral("Ctrl+H"), Command::Replace);
     search->addSeparator();
     AddCommand(search, QStringLiteral("定位"), QStringLiteral("Ctrl+G"), Command::GoToLine);
-    AddCommand(search, QStringLiteral("下一个配对标识符"), QString(),
-               Command::GoToMatchingWord);
+    AddCommand(search, QStringLiteral("下一个配对标识符"), QString(), Command::GoToMatchingWord);
     search->addSeparator();
     AddCommand(search, QStringLiteral("切换书签"), QStringLiteral("Ctrl+F2"),
                Command::ToggleBookmark);
-    AddCommand(search, QStringLiteral("下一个书签"), QStringLiteral("F2"),
-               Command::NextBookmark);
+    AddCommand(search, QStringLiteral("下一个书签"), QStringLiteral("F2"), Command::NextBookmark);
     AddCommand(search, QStringLiteral("上一个书签"), QStringLiteral("Shift+F2"),
                Command::PreviousBookmark);
     AddCommand(search, QStringLiteral("清除全部书签"), QString(), Command::ClearBookmarks);

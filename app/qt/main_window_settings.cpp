@@ -57,7 +57,8 @@ void MainWindow::SetRecentFiles(const std::vector<std::string>& paths) {
 
 QStringList MainWindow::RecentFilePaths() const {
     QStringList paths;
-    for (const std::string& path : m_logic->RecentFilePaths()) paths << QString::fromStdString(path);
+    for (const std::string& path : m_logic->RecentFilePaths())
+        paths << QString::fromStdString(path);
     return paths;
 }
 

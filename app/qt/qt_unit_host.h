@@ -5,8 +5,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/logic/component_editor.h"
 #include "app/component_host/qt_component_host.h"
+#include "app/logic/component_editor.h"
 #include "app/logic/unit_host.h"
 
 namespace app {

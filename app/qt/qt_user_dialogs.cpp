@@ -18,21 +18,28 @@ namespace {
 
 QMessageBox::Icon ToQtIcon(MessageIcon icon) {
     switch (icon) {
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::Error: return QMessageBox::Critical;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::None: break;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::Error:
+            return QMessageBox::Critical;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButtons ToQtButtons(MessageButtons buttons) {
     switch (buttons) {
-    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case MessageButtons::YesNoCancel:
-        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case MessageButtons::Ok: break;
+        case MessageButtons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case MessageButtons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MessageButtons::Ok:
+            break;
     }
     return QMessageBox::Ok;
 }
@@ -40,9 +47,12 @@ QMessageBox::StandardButtons ToQtButtons(MessageButtons buttons) {
 // Escape and the window's close button give the "no harm" answer of each button set.
 QMessageBox::StandardButton EscapeButton(MessageButtons buttons) {
     switch (buttons) {
-    case MessageButtons::YesNo: return QMessageBox::No;
-    case MessageButtons::YesNoCancel: return QMessageBox::Cancel;
-    case MessageButtons::Ok: break;
+        case MessageButtons::YesNo:
+            return QMessageBox::No;
+        case MessageButtons::YesNoCancel:
+            return QMessageBox::Cancel;
+        case MessageButtons::Ok:
+            break;
     }
     return QMessageBox::Ok;
 }
@@ -66,10 +76,14 @@ MessageAnswer QtUserDialogs::Message(const MessageRequest& request) {
                     Text(request.text), ToQtButtons(request.buttons), DialogParent());
     box.setEscapeButton(EscapeButton(request.buttons));
     switch (box.exec()) {
-    case QMessageBox::Yes: return MessageAnswer::Yes;
-    case QMessageBox::No: return MessageAnswer::No;
-    case QMessageBox::Cancel: return MessageAnswer::Cancel;
-    default: break;
+        case QMessageBox::Yes:
+            return MessageAnswer::Yes;
+        case QMessageBox::No:
+            return MessageAnswer::No;
+        case QMessageBox::Cancel:
+            return MessageAnswer::Cancel;
+        default:
+            break;
     }
     return request.buttons == MessageButtons::YesNoCancel ? MessageAnswer::Cancel
            : request.buttons == MessageButtons::YesNo     ? MessageAnswer::No

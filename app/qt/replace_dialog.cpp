@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-
 namespace app {
 
 ReplaceDialog::ReplaceDialog(SearchWindows& search, const FindOptions& options, QWidget* parent)

@@ -14,10 +14,9 @@ SettingsPlaces ThisPlatformSettingsPlaces() {
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
     places.preferProgramFolder = true;
 #else
-    places.userFolder =
-        (QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-         QStringLiteral("/pellicor"))
-            .toStdString();
+    places.userFolder = (QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/pellicor"))
+                            .toStdString();
 #endif
     return places;
 }

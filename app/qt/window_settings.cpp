@@ -6,8 +6,8 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "app/qt/editor_font.h"
 #include "app/logic/editor_proxy.h"
+#include "app/qt/editor_font.h"
 
 namespace app {
 namespace {

@@ -46,7 +46,8 @@ TEST_F(Logic, AFailedBuildPutsTheCaretOnTheErrorLineAndFillsTheOutputWindow) {
     EXPECT_EQ(Caret().line, 2);
     EXPECT_EQ(Caret().column, 0);
     ASSERT_EQ(buildWindows.outputs.size(), 1u);
-    EXPECT_EQ(buildWindows.outputs[0].text.rfind("第3行出错：", 0), 0u) << buildWindows.outputs[0].text;
+    EXPECT_EQ(buildWindows.outputs[0].text.rfind("第3行出错：", 0), 0u)
+        << buildWindows.outputs[0].text;
     EXPECT_TRUE(buildWindows.results.empty());
     EXPECT_TRUE(logic->Build().LastStatement().empty());
     // A click on a line of the output window moves the caret there.
@@ -62,7 +63,9 @@ TEST_F(Logic, CompileToFileWritesTheBinaryBesideTheDocumentAndReportsIt) {
     const std::string target = folder.File("out file.bin");
     dialogs.QueueSaveFile(target);
     logic->Run(Command::CompileToFile);
-    EXPECT_EQ(TempFolder::Read(target), std::string("\x00\xff" "A", 3))
+    EXPECT_EQ(TempFolder::Read(target), std::string("\x00\xff"
+                                                    "A",
+                                                    3))
         << (buildWindows.outputs.empty() ? std::string() : buildWindows.outputs[0].text);
     ASSERT_EQ(dialogs.SaveRequests().size(), 1u);
     EXPECT_EQ(dialogs.SaveRequests()[0].title, "请选择或输入要编译到二进制文件");
@@ -82,7 +85,9 @@ TEST_F(Logic, CompileToFileWritesTheBinaryBesideTheDocumentAndReportsIt) {
     dialogs.QueueSaveFile(folder.File("out"));
     logic->Run(Command::CompileToFile);
     EXPECT_EQ(dialogs.SaveRequests().back().initialName, folder.File("sub") + "/prog.v2.bin");
-    EXPECT_EQ(TempFolder::Read(folder.File("out.bin")), std::string("\x00\xff" "A", 3));
+    EXPECT_EQ(TempFolder::Read(folder.File("out.bin")), std::string("\x00\xff"
+                                                                    "A",
+                                                                    3));
 
     // Cancelling the dialog builds nothing and says nothing.
     dialogs.ClearRecords();

@@ -177,7 +177,8 @@ TEST_F(Logic, ALossyFileWarnsOnOpenAndIsSavedOverOnlyWithConsent) {
         MessageAnswer answer;
         bool written;
     };
-    for (const Case& c : {Case{"no", MessageAnswer::No, false}, Case{"yes", MessageAnswer::Yes, true}}) {
+    for (const Case& c :
+         {Case{"no", MessageAnswer::No, false}, Case{"yes", MessageAnswer::Yes, true}}) {
         SCOPED_TRACE(c.name);
         dialogs.ClearRecords();
         dialogs.QueueAnswer(c.answer);

@@ -77,7 +77,9 @@ public:
     HostValue CallMethod(int unit, int number, std::vector<HostValue> args) override {
         return m_host.CallMethod(unit, number, std::move(args));
     }
-    HostValue ReadProperty(int unit, int index) override { return m_host.ReadProperty(unit, index); }
+    HostValue ReadProperty(int unit, int index) override {
+        return m_host.ReadProperty(unit, index);
+    }
     void WriteProperty(int unit, int index, const HostValue& value) override {
         m_host.WriteProperty(unit, index, value);
     }

@@ -1,8 +1,9 @@
 // The shared logic behind the Find and Replace windows: requests as the windows send them
 // (UTF-8 as typed), the check that 替换 replaces only a match, replace-all in the selection,
 // the seeds, and what the user is told.
-#include "app/logic/editor_text.h"
 #include "app/logic/search_windows.h"
+
+#include "app/logic/editor_text.h"
 #include "tests/app_logic/logic_fixture.h"
 
 namespace logictest {
@@ -73,8 +74,8 @@ TEST_F(Search, ReplaceChangesTheSelectionOnlyWhenItIsAMatch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Editor().SetText("mov eax, EAX, eaxe");
-        Editor().SelectRange(c.selection.start.line, c.selection.start.column,
-                             c.selection.end.line, c.selection.end.column);
+        Editor().SelectRange(c.selection.start.line, c.selection.start.column, c.selection.end.line,
+                             c.selection.end.column);
         Windows().Replace(Request("eax", "ebx", c.matchCase, c.wholeWord));
         EXPECT_EQ(Editor().GetText(), c.after);
     }
@@ -109,8 +110,9 @@ TEST_F(Search, ReplaceAllCountsInTheSelectionAndRefusesWithoutAUsableOne) {
     ASSERT_TRUE(Editor().Flag(app::EditorFlag::ColumnSelection));
     Windows().ReplaceAll(inSelection);
     EXPECT_EQ(Editor().GetText(), before);
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{
-                                  "搜索字符串未找到!", "列选择区域内不能替换，请选定连续的文本。"}));
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{"搜索字符串未找到!",
+                                        "列选择区域内不能替换，请选定连续的文本。"}));
 }
 
 TEST_F(Search, AnEmptyFindTextIsAskedForAndChangesNothing) {
@@ -178,8 +180,8 @@ TEST_F(Search, WindowsAreSeededFromASingleLineSelectionElseTheLastSearch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Editor().SelectRange(c.selection.start.line, c.selection.start.column,
-                             c.selection.end.line, c.selection.end.column);
+        Editor().SelectRange(c.selection.start.line, c.selection.start.column, c.selection.end.line,
+                             c.selection.end.column);
         logic->Run(Command::Find);
         logic->Run(Command::Replace);
         ASSERT_FALSE(shell.findSeeds.empty());

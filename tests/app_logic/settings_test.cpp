@@ -117,7 +117,7 @@ TEST(SettingsFile, PathsWithTheFilesOwnSyntaxComeBackAsWritten) {
     TempFolder folder;
     app::StoredSettings written;
     written.lastFolder = "/数据/a,b;c=d";
-    written.recentFiles = {"/x/a,b.asm",          "/x/中文 路径.asm", "/x/k=v;w.asm",
+    written.recentFiles = {"/x/a,b.asm",         "/x/中文 路径.asm",      "/x/k=v;w.asm",
                            "/x/back\\slash.asm", "/x/\"quoted\" [s].asm", "/x/#hash.asm"};
     written.view.wrap = true;
     written.view.ruler = false;
@@ -161,7 +161,8 @@ TEST(SettingsFile, ValuesOutOfRangeAreDroppedAlone) {
         {"face too long for the record",
          "[font]\nface=" + std::string(40, 'x') +
              "\nheight=-16\nweight=700\nitalic=false\nunderline=false\nstrikeOut=false\n"
-             "charSet=1\npitchAndFamily=49\n" + goodPlace,
+             "charSet=1\npitchAndFamily=49\n" +
+             goodPlace,
          false, true, false, 0},
         {"face the code page lacks",
          "[font]\nface=\xED\x95\x9C\nheight=-16\nweight=700\nitalic=false\nunderline=false\n"
@@ -300,7 +301,8 @@ TEST(SettingsLocation, ProgramFolderOnlyWhenPreferredAndWritable) {
     }
     // The probe leaves nothing behind in the program's folder.
     std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(platform::PathFromUtf8(program.Path())))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(platform::PathFromUtf8(program.Path())))
         left.push_back(platform::Utf8FromPath(entry.path().filename()));
     EXPECT_EQ(left, std::vector<std::string>{"plain"});
 }
