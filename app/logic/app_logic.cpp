@@ -197,6 +197,16 @@ void AppLogic::Run(Command command) {
     }
 }
 
+bool AppLogic::RunMenuId(int id) {
+    if (id >= kFirstRecentFileId && id < kFirstRecentFileId + RecentFiles::kCapacity) {
+        OpenRecentFile(id - kFirstRecentFileId);
+        return true;
+    }
+    if (id < static_cast<int>(Command::New) || id > static_cast<int>(Command::About)) return false;
+    Run(static_cast<Command>(id));
+    return true;
+}
+
 void AppLogic::MenuOpening(Menu menu) {
     if (menu == Menu::Edit) {
         for (const StateItem& item : kEditStates)

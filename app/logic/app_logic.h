@@ -45,6 +45,9 @@ public:
 
     // A menu item, hot key or tool-bar button.
     void Run(Command command);
+    // The same by the number a menu item carries (a Command, or kFirstRecentFileId + i for the
+    // recent files); false when the number is none of the application's.
+    bool RunMenuId(int id);
     // A menu of Menu is about to show, or has gone: its items show the editor's state while it
     // is open. The grayed states are for the eye; the hot keys stay live (the editor itself
     // refuses what it cannot do), so a state computed once never blocks Ctrl+Z.

@@ -49,7 +49,7 @@ enum class Command {
     ClearBookmarks,
     CompileToInlineCode,
     CompileToFile,
-    About,
+    About,  // the last: RunMenuId takes the numbers from New to here
 };
 
 // The first of the 最近打开的文件 entries; entry i (from 0) is this plus i.

@@ -280,5 +280,29 @@ TEST_F(Logic, ExitAndAboutGoToTheShell) {
     EXPECT_EQ(shell.aboutShown, 1);
 }
 
+// A shell whose menus carry numbers (a Win32 menu's ids) runs them through one call.
+TEST_F(Logic, MenuIdsRunTheirCommandsAndRecentFiles) {
+    EXPECT_TRUE(logic->RunMenuId(static_cast<int>(Command::New)));
+    EXPECT_TRUE(logic->RunMenuId(static_cast<int>(Command::About)));
+    EXPECT_EQ(shell.aboutShown, 1);
+    const std::string a = folder.Write("a.asm", "a\r\n");
+    const std::string b = folder.Write("b.asm", "b\r\n");
+    ASSERT_TRUE(logic->OpenPath(a));
+    ASSERT_TRUE(logic->OpenPath(b));
+    EXPECT_TRUE(logic->RunMenuId(app::kFirstRecentFileId + 1));
+    EXPECT_EQ(logic->CurrentPath(), a);
+    // Numbers that are none of the application's, and an entry past the list's end.
+    for (const int id :
+         {0, 1, static_cast<int>(Command::New) - 1, static_cast<int>(Command::About) + 1,
+          app::kFirstRecentFileId + app::RecentFiles::kCapacity}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(logic->RunMenuId(id));
+    }
+    EXPECT_TRUE(logic->RunMenuId(app::kFirstRecentFileId + 5));
+    EXPECT_EQ(logic->CurrentPath(), a);
+    EXPECT_TRUE(dialogs.Messages().empty());
+    EXPECT_EQ(shell.aboutShown, 1);
+}
+
 }  // namespace
 }  // namespace logictest
