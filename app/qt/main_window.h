@@ -15,6 +15,7 @@
 #include "app/logic/app_shell.h"
 #include "app/logic/editor_proxy.h"
 #include "app/logic/find_options.h"
+#include "app/logic/main_menu.h"
 #include "app/logic/user_dialogs.h"
 
 class QLabel;
@@ -164,6 +165,7 @@ private:
     void RestorePlacement(const WindowPlacement& placement) override;
 
     void BuildMenus();
+    void AddMenuItems(QMenu* menu, const std::vector<app::MenuItem>& items);
     void BuildToolBar();
     void BuildStatusBar();
     static int StatusPanelWidth(int index, const QLabel& panel);

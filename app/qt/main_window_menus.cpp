@@ -7,6 +7,7 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "app/logic/main_menu.h"
 #include "app/qt/main_window.h"
 #include "app/qt/tool_icons.h"
 
@@ -28,96 +29,41 @@ QAction* MainWindow::AddCommand(QMenu* menu, const QString& caption, const QStri
     return action;
 }
 
+// The menu bar from the shared table; the 编辑 and 查看 menus show the editor's state while open.
 void MainWindow::BuildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&F.文件"));
-    AddCommand(file, QStringLiteral("&N.新建"), QStringLiteral("Ctrl+N"), Command::New);
-    AddCommand(file, QStringLiteral("&O.打开"), QStringLiteral("Ctrl+O"), Command::Open);
-    file->addSeparator();
-    AddCommand(file, QStringLiteral("&S.保存"), QStringLiteral("Ctrl+S"), Command::Save);
-    AddCommand(file, QStringLiteral("&A.另存为"), QString(), Command::SaveAs);
-    file->addSeparator();
-    AddCommand(file, QStringLiteral("&V.打印预览"), QString(), Command::PrintPreview);
-    AddCommand(file, QStringLiteral("&P.打印"), QStringLiteral("Ctrl+P"), Command::Print);
-    file->addSeparator();
-    m_recentMenu = file->addMenu(QStringLiteral("&R.最近打开的文件"));
-    file->addSeparator();
-    AddCommand(file, QStringLiteral("&E.退出"), QString(), Command::Exit);
-
-    m_editMenu = menuBar()->addMenu(QStringLiteral("&E.编辑"));
-    AddCommand(m_editMenu, QStringLiteral("&U.撤消"), QStringLiteral("Ctrl+Z"), Command::Undo);
-    AddCommand(m_editMenu, QStringLiteral("&R.重做"), QStringLiteral("Ctrl+Y"), Command::Redo);
-    m_editMenu->addSeparator();
-    AddCommand(m_editMenu, QStringLiteral("&T.剪切"), QStringLiteral("Ctrl+X"), Command::Cut);
-    AddCommand(m_editMenu, QStringLiteral("&C.复制"), QStringLiteral("Ctrl+C"), Command::Copy);
-    AddCommand(m_editMenu, QStringLiteral("&P.粘贴"), QStringLiteral("Ctrl+V"), Command::Paste);
-    QMenu* remove = m_editMenu->addMenu(QStringLiteral("&D.删除"));
-    AddCommand(remove, QStringLiteral("&D.删除所选内容"), QString(), Command::DeleteSelection);
-    AddCommand(remove, QStringLiteral("&L.删除一行"), QString(), Command::DeleteLine);
-    AddCommand(m_editMenu, QStringLiteral("&A.全选"), QStringLiteral("Ctrl+A"), Command::SelectAll);
-    QMenu* format = m_editMenu->addMenu(QStringLiteral("&F.格式"));
-    AddCommand(format, QStringLiteral("&T.删除行尾空格"), QString(), Command::TrimTrailingBlanks);
-    AddCommand(format, QStringLiteral("&A.制表符转为空格"), QString(), Command::TabsToSpaces);
-    AddCommand(format, QStringLiteral("&S.空格转为制表符"), QString(), Command::SpacesToTabs);
-    QMenu* letterCase = m_editMenu->addMenu(QStringLiteral("&N.大小写转换"));
-    AddCommand(letterCase, QStringLiteral("&U.大写字母"), QStringLiteral("Ctrl+U"),
-               Command::UpperCase);
-    AddCommand(letterCase, QStringLiteral("&L.小写字母"), QStringLiteral("Ctrl+L"),
-               Command::LowerCase);
-    AddCommand(letterCase, QStringLiteral("&I.大小写互换"), QStringLiteral("Ctrl+K"),
-               Command::SwapCase);
-    AddCommand(letterCase, QStringLiteral("&C.词首字母大写"), QString(), Command::CapitaliseWords);
-    connect(m_editMenu, &QMenu::aboutToShow, this, [this] { m_logic->MenuOpening(Menu::Edit); });
-    connect(m_editMenu, &QMenu::aboutToHide, this, [this] { m_logic->MenuClosed(Menu::Edit); });
-
-    m_viewMenu = menuBar()->addMenu(QStringLiteral("&V.查看"));
-    AddCommand(m_viewMenu, QStringLiteral("字体"), QString(), Command::Font);
-    m_viewMenu->addSeparator();
-    AddCommand(m_viewMenu, QStringLiteral("显示空格和制表符号"), QString(),
-               Command::ToggleWhitespace);
-    AddCommand(m_viewMenu, QStringLiteral("显示换行符"), QString(), Command::ToggleLineBreaks);
-    m_viewMenu->addSeparator();
-    AddCommand(m_viewMenu, QStringLiteral("显示行号条"), QString(), Command::ToggleLineNumbers);
-    AddCommand(m_viewMenu, QStringLiteral("显示标尺栏"), QString(), Command::ToggleRuler);
-    m_viewMenu->addSeparator();
-    AddCommand(m_viewMenu, QStringLiteral("只读模式"), QString(), Command::ToggleReadOnly);
-    for (const Command command :
-         {Command::ToggleWhitespace, Command::ToggleLineBreaks, Command::ToggleLineNumbers,
-          Command::ToggleRuler, Command::ToggleReadOnly}) {
-        MenuItem(command)->setCheckable(true);
+    for (const app::MenuItem& top : MainMenu()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(top.caption));
+        AddMenuItems(menu, top.items);
+        if (top.states == Menu::Edit) {
+            m_editMenu = menu;
+            connect(menu, &QMenu::aboutToShow, this, [this] { m_logic->MenuOpening(Menu::Edit); });
+            connect(menu, &QMenu::aboutToHide, this, [this] { m_logic->MenuClosed(Menu::Edit); });
+        } else if (top.states == Menu::View) {
+            m_viewMenu = menu;
+            connect(menu, &QMenu::aboutToShow, this, [this] { m_logic->MenuOpening(Menu::View); });
+        }
     }
-    // After the items whose positions the menu states are known by.
-    m_viewMenu->addSeparator();
-    AddCommand(m_viewMenu, QStringLiteral("自动换行"), QStringLiteral("Alt+Z"),
-               Command::ToggleWordWrap)
-        ->setCheckable(true);
-    connect(m_viewMenu, &QMenu::aboutToShow, this, [this] { m_logic->MenuOpening(Menu::View); });
+}
 
-    QMenu* search = menuBar()->addMenu(QStringLiteral("&S.搜索"));
-    AddCommand(search, QStringLiteral("查找"), QStringLiteral("Ctrl+F"), Command::Find);
-    AddCommand(search, QStringLiteral("查找下一个"), QStringLiteral("F3"), Command::FindNext);
-    AddCommand(search, QStringLiteral("查找上一个"), QStringLiteral("Shift+F3"),
-               Command::FindPrevious);
-    search->addSeparator();
-    AddCommand(search, QStringLiteral("替换"), QStringLiteral("Ctrl+H"), Command::Replace);
-    search->addSeparator();
-    AddCommand(search, QStringLiteral("定位"), QStringLiteral("Ctrl+G"), Command::GoToLine);
-    AddCommand(search, QStringLiteral("下一个配对标识符"), QString(), Command::GoToMatchingWord);
-    search->addSeparator();
-    AddCommand(search, QStringLiteral("切换书签"), QStringLiteral("Ctrl+F2"),
-               Command::ToggleBookmark);
-    AddCommand(search, QStringLiteral("下一个书签"), QStringLiteral("F2"), Command::NextBookmark);
-    AddCommand(search, QStringLiteral("上一个书签"), QStringLiteral("Shift+F2"),
-               Command::PreviousBookmark);
-    AddCommand(search, QStringLiteral("清除全部书签"), QString(), Command::ClearBookmarks);
-
-    QMenu* build = menuBar()->addMenu(QStringLiteral("&C.编译"));
-    AddCommand(build, QStringLiteral("&T.编译为置入代码"), QStringLiteral("F7"),
-               Command::CompileToInlineCode);
-    AddCommand(build, QStringLiteral("&B.编译为字节集文件"), QStringLiteral("Ctrl+F7"),
-               Command::CompileToFile);
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&H.帮助"));
-    AddCommand(help, QStringLiteral("&A.关于"), QString(), Command::About);
+void MainWindow::AddMenuItems(QMenu* menu, const std::vector<app::MenuItem>& items) {
+    for (const app::MenuItem& item : items) {
+        switch (item.kind) {
+            case app::MenuItem::Kind::Command:
+                AddCommand(menu, QString::fromUtf8(item.caption), QString::fromUtf8(item.keys),
+                           item.command)
+                    ->setCheckable(item.checkable);
+                break;
+            case app::MenuItem::Kind::Separator:
+                menu->addSeparator();
+                break;
+            case app::MenuItem::Kind::Submenu:
+                AddMenuItems(menu->addMenu(QString::fromUtf8(item.caption)), item.items);
+                break;
+            case app::MenuItem::Kind::RecentFiles:
+                m_recentMenu = menu->addMenu(QString::fromUtf8(item.caption));
+                break;
+        }
+    }
 }
 
 void MainWindow::BuildToolBar() {
