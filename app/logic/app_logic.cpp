@@ -43,6 +43,7 @@ AppLogic::AppLogic(const AppParts& parts)
                                               [this] { return m_currentPath; })) {
     m_build->SetFolderMemory([this] { return OpenDialogStart(); },
                              [this](const std::string& chosen) { RememberFolderOf(chosen); });
+    m_search.SetEditorChangedHandler([this] { UpdateStatus(); });
     m_editor.onCaretMoved = [this] { UpdateStatus(); };
     m_editor.onContextMenuRequested = [this] { ShowContextMenu(); };
     m_editor.onCharactersLost = [this](int count) { ReportCharactersLost(count); };

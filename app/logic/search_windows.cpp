@@ -64,7 +64,9 @@ bool SearchWindows::FindNextMatch(const std::string& text, const SearchRequest& 
 std::optional<bool> SearchWindows::FindNext(const SearchRequest& request) {
     const std::optional<std::string> text = FindText(request);
     if (!text) return std::nullopt;
-    return FindNextMatch(*text, request);
+    const bool found = FindNextMatch(*text, request);
+    if (m_editorChanged) m_editorChanged();
+    return found;
 }
 
 // A match lies inside one line; it is the selection when a forward search from the
@@ -89,7 +91,9 @@ std::optional<bool> SearchWindows::Replace(const SearchRequest& request) {
         m_editor.ReplaceText(selection, *text, EditorTextFromUtf8(request.replacement),
                              request.matchCase, request.wholeWord, true, false);
     }
-    return FindNextMatch(*text, request);
+    const bool found = FindNextMatch(*text, request);
+    if (m_editorChanged) m_editorChanged();
+    return found;
 }
 
 void SearchWindows::ReplaceAll(const SearchRequest& request) {
@@ -100,6 +104,7 @@ void SearchWindows::ReplaceAll(const SearchRequest& request) {
     const int replaced =
         m_editor.ReplaceText(whole, *text, EditorTextFromUtf8(request.replacement),
                              request.matchCase, request.wholeWord, false, request.inSelection);
+    if (m_editorChanged) m_editorChanged();
     ReportReplaceAll(replaced, request.inSelection);
 }
 

@@ -3,6 +3,7 @@
 // user is told.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -50,6 +51,12 @@ public:
     std::optional<bool> Replace(const SearchRequest& request);
     void ReplaceAll(const SearchRequest& request);
 
+    // Called after each of the Replace window's buttons. The editor reports caret moves only
+    // while it has the focus, and the focus stays in the window, so the status bar is told here.
+    void SetEditorChangedHandler(std::function<void()> handler) {
+        m_editorChanged = std::move(handler);
+    }
+
 private:
     // The find text in code-page bytes, or nothing after telling the user that it is empty.
     std::optional<std::string> FindText(const SearchRequest& request);
@@ -63,6 +70,7 @@ private:
     EditorProxy& m_editor;
     FindOptions& m_options;
     UserDialogs& m_dialogs;
+    std::function<void()> m_editorChanged;
 };
 
 }  // namespace app

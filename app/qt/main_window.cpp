@@ -128,7 +128,6 @@ void MainWindow::ShowReplaceWindow(const std::string& seed, bool inSelection) {
     if (!m_replaceDialog) {
         m_replaceDialog = new ReplaceDialog(m_logic->Search(), m_globals.findOptions, this);
         m_replaceDialog->setAttribute(Qt::WA_DeleteOnClose);
-        m_replaceDialog->onEditorChanged = [this] { m_logic->UpdateStatus(); };
     }
     m_replaceDialog->Reseed(FromUtf8(seed), inSelection);
     m_replaceDialog->show();

@@ -57,12 +57,6 @@ ReplaceDialog::ReplaceDialog(SearchWindows& search, const FindOptions& options, 
         m_search.ReplaceAll(request);
         if (request.text.empty()) m_findText->setFocus();
     });
-    // The editor reports caret moves only while it has the focus, which stays here.
-    for (QPushButton* button : {m_findNext, m_replace, m_replaceAll}) {
-        connect(button, &QPushButton::clicked, this, [this] {
-            if (onEditorChanged) onEditorChanged();
-        });
-    }
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::close);
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 #include "app/logic/find_options.h"
 #include "app/logic/search_windows.h"
@@ -33,9 +32,6 @@ public:
     QPushButton* ReplaceButton() const { return m_replace; }
     QPushButton* ReplaceAllButton() const { return m_replaceAll; }
     QPushButton* CancelButton() const { return m_cancel; }
-
-    // Called after each button that may have moved the caret or changed the text.
-    std::function<void()> onEditorChanged;
 
 private:
     // The controls as a request to the shared search.

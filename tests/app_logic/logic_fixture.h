@@ -84,7 +84,12 @@ public:
         m_host.WriteProperty(unit, index, value);
     }
     CKivCodeEditorWnd* Unit(int unit) override { return m_host.Unit(unit); }
-    void Focus(int unit) override { m_host.FocusIn(unit); }
+    // While another window of the program is active (the Replace window), the main window's
+    // editor cannot take the focus.
+    void Focus(int unit) override {
+        if (mainWindowActive) m_host.FocusIn(unit);
+    }
+    bool mainWindowActive = true;
     int NewLanguage() override { return m_host.NewLanguage(); }
     HostValue CallRecordMethod(int record, int number, std::vector<HostValue> args) override {
         return m_host.CallRecordMethod(record, number, std::move(args));

@@ -54,6 +54,25 @@ TEST_F(Search, ReplaceWalksThroughTheMatchesAndNeverDamagesText) {
     EXPECT_EQ(Editor().GetText(), "mov edx, ebx\r\nadd edx, ecx");
 }
 
+// The focus stays in the Replace window, so the editor reports no caret moves; the status bar
+// and the tool bar follow each button all the same.
+TEST_F(Search, TheStatusBarFollowsTheReplaceWindowsButtons) {
+    Editor().SetText("mov ecx, ebx\r\nadd ecx, ecx");
+    host->FocusOut(unit);
+    unitHost.mainWindowActive = false;
+    EXPECT_EQ(Windows().FindNext(Request("ecx", "edx")), std::optional(true));
+    EXPECT_EQ(shell.statusTexts[app::kColumnPanel], "列:7");
+    EXPECT_FALSE(shell.toolEnabled[Command::Undo]);
+    Windows().Replace(Request("ecx", "edx"));
+    EXPECT_EQ(shell.statusTexts[app::kLinePanel], "行:1");
+    EXPECT_EQ(shell.statusTexts[app::kColumnPanel], "列:7");
+    EXPECT_TRUE(shell.toolEnabled[Command::Undo]);
+    Editor().GoToPosition(0, 0);
+    Windows().ReplaceAll(Request("ecx", "eax"));
+    EXPECT_EQ(shell.statusTexts[app::kLengthPanel],
+              "文件长度:" + std::to_string(Editor().GetTextLength()));
+}
+
 TEST_F(Search, ReplaceChangesTheSelectionOnlyWhenItIsAMatch) {
     struct Case {
         const char* name;
