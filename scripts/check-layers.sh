@@ -39,7 +39,7 @@ check editor/component "app/|platform/qt/|platform/headless/|$qt" "app, Qt or pl
 # test_host.* is the test host: units on headless windows.
 check editor/component "app/|platform/qt/|$qt" "app or Qt"
 win32_api='windows\.h|platform/win32/'
-check app/logic "$qt|$win32_api|platform/qt/|platform/headless/|app/qt/|app/win32/|app/component_host/|app/nasm/(qt_|output_window|result_window)" "Qt, windows.h, a platform implementation or a shell"
+check app/logic "$qt|$win32_api|platform/qt/|platform/headless/|app/qt/|app/win32/|app/nasm/(qt_|output_window|result_window)" "Qt, windows.h, a platform implementation or a shell"
 # app/qt is the Qt shell; it may not reach into another shell.
 check app/qt "app/win32/|platform/win32/|windows\.h" "the Win32 shell or windows.h"
 # app/nasm: the build core and the converter (pellicor_nasm) use no Qt; the Qt windows and the

@@ -6,7 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/component_host/qt_component_host.h"
+#include "app/qt/component_host/qt_component_host.h"
 
 namespace app {
 namespace {

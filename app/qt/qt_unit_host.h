@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/component_host/qt_component_host.h"
+#include "app/qt/component_host/qt_component_host.h"
 #include "app/logic/component_editor.h"
 #include "app/logic/unit_host.h"
 

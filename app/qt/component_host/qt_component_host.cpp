@@ -1,9 +1,9 @@
 // QtComponentHost: units created through the interface entry, methods called by number.
-#include "app/component_host/qt_component_host.h"
+#include "app/qt/component_host/qt_component_host.h"
 
 #include <stdexcept>
 
-#include "app/component_host/qt_unit_windows.h"
+#include "app/qt/component_host/qt_unit_windows.h"
 #include "platform/qt/qt_system_colours.h"
 
 namespace component_host {

@@ -1,9 +1,9 @@
 // QtUnitWindows: frames as plain widgets with an editor host filling each.
-#include "app/component_host/qt_unit_windows.h"
+#include "app/qt/component_host/qt_unit_windows.h"
 
 #include <QVBoxLayout>
 
-#include "app/component_host/qt_fonts.h"
+#include "app/qt/component_host/qt_fonts.h"
 #include "platform/frame_wnd.h"
 #include "platform/qt/qt_editor_host.h"
 

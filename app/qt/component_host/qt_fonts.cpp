@@ -1,5 +1,5 @@
 // Font mapping between LOGFONT records and Qt, and the fixed-pitch fallback with CJK glyphs.
-#include "app/component_host/qt_fonts.h"
+#include "app/qt/component_host/qt_fonts.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
