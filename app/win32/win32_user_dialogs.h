@@ -3,10 +3,6 @@
 #pragma once
 
 #include "app/logic/user_dialogs.h"
-#include "platform/win32/windows_api.h"
-
-// The interface's own name, not windows.h's A/W switch.
-#undef ChooseFont
 
 namespace app {
 

@@ -39,5 +39,6 @@
 #undef CreateDC
 #undef CreateFont
 #undef PrintDlg
+#undef ChooseFont
 #undef GetCurrentTime
 #undef Yield

@@ -44,7 +44,7 @@ inline std::string Text(HWND dialog, int id) {
 inline std::string Caption(HWND window) {
     return app::dlg::Utf8FromWide(app::dlg::WindowTextOf(window));
 }
-inline void Type(HWND dialog, int id, const std::string& utf8) {
+inline void TypeInto(HWND dialog, int id, const std::string& utf8) {
     app::dlg::SetControlUtf8(dialog, id, utf8);
 }
 inline bool IsChecked(HWND dialog, int id) {
