@@ -2,6 +2,7 @@
 #include "app/win32/win32_about_dialog.h"
 
 #include "app/win32/resources/dialog_ids.h"
+#include "app/win32/win32_dialog_font.h"
 #include "app/win32/win32_dialog_owner.h"
 
 namespace app::dlg {
@@ -39,6 +40,7 @@ void Initialise(HWND dialog) {
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
     SetWindowPos(picture, nullptr, place.left, place.top, kPictureSize, kPictureSize,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    UseReadableFont(dialog);
     CentreOverOwner(dialog);
 }
 

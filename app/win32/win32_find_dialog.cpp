@@ -2,6 +2,7 @@
 #include "app/win32/win32_find_dialog.h"
 
 #include "app/win32/resources/dialog_ids.h"
+#include "app/win32/win32_dialog_font.h"
 #include "app/win32/win32_dialog_owner.h"
 #include "app/win32/win32_dialog_text.h"
 
@@ -28,6 +29,7 @@ void Initialise(HWND dialog, const FindWindow& window) {
             ? window.options.direction
             : kFindAll;
     SendDlgItemMessageW(dialog, IDC_DIRECTION, CB_SETCURSEL, static_cast<WPARAM>(direction), 0);
+    UseReadableFont(dialog);
     CentreOverOwner(dialog);
     HWND text = GetDlgItem(dialog, IDC_FIND_TEXT);
     SendMessageW(text, EM_SETSEL, 0, -1);

@@ -2,6 +2,7 @@
 #include "app/win32/win32_integer_dialog.h"
 
 #include "app/win32/resources/dialog_ids.h"
+#include "app/win32/win32_dialog_font.h"
 #include "app/win32/win32_dialog_forms.h"
 #include "app/win32/win32_dialog_owner.h"
 #include "app/win32/win32_dialog_text.h"
@@ -18,6 +19,7 @@ void Initialise(HWND dialog, const IntegerBox& box) {
     SetWindowTextW(dialog, WideFromUtf8(box.request.title).c_str());
     SetControlUtf8(dialog, IDC_INTEGER_PROMPT, box.request.prompt);
     SendDlgItemMessageW(dialog, IDC_INTEGER_VALUE, EM_LIMITTEXT, 32, 0);
+    UseReadableFont(dialog);
     CentreOverOwner(dialog);
     SetFocus(GetDlgItem(dialog, IDC_INTEGER_VALUE));
 }

@@ -3,6 +3,7 @@
 #include "app/win32/win32_replace_dialog.h"
 
 #include "app/win32/resources/dialog_ids.h"
+#include "app/win32/win32_dialog_font.h"
 #include "app/win32/win32_dialog_owner.h"
 #include "app/win32/win32_dialog_text.h"
 
@@ -50,6 +51,7 @@ INT_PTR CALLBACK ReplaceDialog::Proc(HWND dialog, UINT message, WPARAM wParam, L
             SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(self));
             Check(dialog, IDC_MATCH_CASE, creation.options.matchCase);
             Check(dialog, IDC_WHOLE_WORD, creation.options.wholeWord);
+            UseReadableFont(dialog);
             CentreOverOwner(dialog);
             return TRUE;
         }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/win32/resources/dialog_ids.h"
+#include "app/win32/win32_dialog_font.h"
 #include "tests/win32_app/dialogs_fixture.h"
 
 namespace dialogstest {
@@ -66,7 +67,9 @@ class Made {
 public:
     explicit Made(int id)
         : m_window(CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), nullptr,
-                                      Inert, 0)) {}
+                                      Inert, 0)) {
+        if (m_window != nullptr) app::dlg::UseReadableFont(m_window);
+    }
     ~Made() {
         if (m_window != nullptr) DestroyWindow(m_window);
     }
