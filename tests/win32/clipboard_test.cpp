@@ -67,6 +67,10 @@ struct UnicodeCase {
     int replaced;
 };
 
+void PrintTo(const UnicodeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class OtherProgramsText : public ::testing::TestWithParam<UnicodeCase> {
 protected:
     Gbk gbk;
@@ -102,7 +106,8 @@ TEST_F(SystemClipboard, PrivateBytesOfAnotherCodePageAreIgnored) {
     ASSERT_TRUE(::OpenClipboard(other.Handle()));
     ::EmptyClipboard();
     ::SetClipboardData(CF_UNICODETEXT, GlobalWithUnicode(u"\u4F60"));
-    ::SetClipboardData(platform::PrivateTransferFormat(), platform::MakePrivateTransferGlobal(priv));
+    ::SetClipboardData(platform::PrivateTransferFormat(),
+                       platform::MakePrivateTransferGlobal(priv));
     ::CloseClipboard();
     ReceivedText received;
     ASSERT_TRUE(clipboard.GetText(received));
@@ -127,7 +132,8 @@ TEST_F(SystemClipboard, ColumnCopyPastesAsABlockUntilAnotherWriterReplacesIt) {
     view.MoveCaret(1, 2);
     ASSERT_EQ(view.Paste(-1, -1, 0), 1);
     EXPECT_EQ(JoinedText(editor->Doc()),
-              "ab\xC4\xE3x\r\ncd\xBA\xC3y\r\ne\xC4\xE3" "f\r\ng\xBA\xC3h");
+              "ab\xC4\xE3x\r\ncd\xBA\xC3y\r\ne\xC4\xE3"
+              "f\r\ng\xBA\xC3h");
 
     // The same bytes from another writer: plain text, pasted as a stream.
     ASSERT_TRUE(PutUnicodeAsOtherProgram(u"\u4F60\r\n\u597D\r\n"));

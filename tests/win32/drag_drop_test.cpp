@@ -1,0 +1,391 @@
+// OLE drag-and-drop: drops through OleDropTarget from another program's data object and from our
+// own drags (real OLE drag loops between two views), effects by Ctrl and by what the source
+// allows, the drag's data object, reference counts, and scrolling while a drag hovers.
+#include <atomic>
+
+#include "platform/win32/ole_drag_drop.h"
+#include "platform/win32/win32_transfer_format.h"
+#include "tests/win32/clip_test_support.h"
+
+namespace {
+
+using platform::DropEffect;
+using platform::kDropCopy;
+using platform::kDropMove;
+using platform::kDropNone;
+using platform::OleDropTarget;
+
+// Another program's data object: CF_UNICODETEXT only. Its references are counted so that a test
+// can see the target gave back every one it took.
+class UnicodeOnlyData : public IDataObject {
+public:
+    explicit UnicodeOnlyData(std::u16string text) : m_text(std::move(text)) {}
+    ULONG References() const { return m_references; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (iid == IID_IUnknown || iid == IID_IDataObject) {
+            *object = static_cast<IDataObject*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    // Lives on the test's stack: the count only records.
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
+    ULONG STDMETHODCALLTYPE Release() override { return --m_references; }
+
+    HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
+        const HRESULT offered = QueryGetData(format);
+        if (offered != S_OK) return offered;
+        medium->tymed = TYMED_HGLOBAL;
+        medium->hGlobal = GlobalWithUnicode(m_text);
+        medium->pUnkForRelease = nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
+        if (format->cfFormat != CF_UNICODETEXT) return DV_E_FORMATETC;
+        return (format->tymed & TYMED_HGLOBAL) != 0 ? S_OK : DV_E_TYMED;
+    }
+    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
+        return OLE_E_ADVISENOTSUPPORTED;
+    }
+    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override {
+        return OLE_E_ADVISENOTSUPPORTED;
+    }
+
+private:
+    std::u16string m_text;
+    std::atomic<ULONG> m_references{1};
+};
+
+// The client point of a byte offset on a row of the headless view (8 pixels per byte).
+platform::Point At(CPfxEditView& view, int offset, int row) {
+    return platform::Point{view.TextToClientX(offset * 8),
+                           view.TextToClientY(view.RowTop(row)) + 4};
+}
+
+// An editor whose view is the drop target of a plain window, as the host registers it.
+class DropTarget : public ::testing::Test {
+protected:
+    void SetUp() override {
+        editor = EditorOnSystemClipboard("abc\r\ndef");
+        target = new OleDropTarget(&editor->View(), window.Handle());
+        target->AddRef();
+    }
+    void TearDown() override { target->Release(); }
+
+    // Enters with the left button, moves once, and drops (the button released) with `keys`.
+    DWORD EnterAndDrop(IDataObject* data, platform::Point client, DWORD keys, DWORD allowed) {
+        const POINTL screen = window.Screen(client);
+        DWORD effect = allowed;
+        target->DragEnter(data, keys | MK_LBUTTON, screen, &effect);
+        effect = allowed;
+        target->DragOver(keys | MK_LBUTTON, screen, &effect);
+        effect = allowed;
+        target->Drop(data, keys, screen, &effect);
+        return effect;
+    }
+
+    Gbk gbk;
+    PlainWindow window;
+    std::unique_ptr<HeadlessEditor> editor;
+    OleDropTarget* target = nullptr;
+};
+
+struct EffectCase {
+    const char* name;
+    DWORD keys;     // held at the drop
+    DWORD allowed;  // by the source
+    DWORD effect;   // the answer
+};
+
+void PrintTo(const EffectCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OtherProgramsDrop : public DropTarget, public ::testing::WithParamInterface<EffectCase> {};
+
+TEST_P(OtherProgramsDrop, InsertsItsUnicodeTextWithTheEffectCtrlAndTheSourceAllow) {
+    const EffectCase& c = GetParam();
+    UnicodeOnlyData data(u"\u4F60\n\u597D");
+    const DWORD effect = EnterAndDrop(&data, At(editor->View(), 1, 0), c.keys, c.allowed);
+    EXPECT_EQ(effect, c.effect);
+    EXPECT_EQ(JoinedText(editor->Doc()), c.effect == DROPEFFECT_NONE ? "abc\r\ndef"
+                                                                     : "a\xC4\xE3\r\n\xBA\xC3"
+                                                                       "bc\r\ndef");
+    EXPECT_EQ(data.References(), 1u) << "the target kept or over-released the data";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OtherProgramsDrop,
+    ::testing::Values(
+        EffectCase{"move_without_ctrl", 0, DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_MOVE},
+        EffectCase{"copy_with_ctrl", MK_CONTROL, DROPEFFECT_COPY | DROPEFFECT_MOVE,
+                   DROPEFFECT_COPY},
+        EffectCase{"copy_when_the_source_allows_no_move", 0, DROPEFFECT_COPY, DROPEFFECT_COPY},
+        EffectCase{"refused_when_ctrl_asks_a_copy_of_a_move_only_source", MK_CONTROL,
+                   DROPEFFECT_MOVE, DROPEFFECT_NONE}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DropTarget, HoveringAnswersByCtrlAndLeavingChangesNothing) {
+    UnicodeOnlyData data(u"x");
+    const POINTL screen = window.Screen(At(editor->View(), 1, 0));
+    const DWORD both = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    DWORD effect = both;
+    target->DragEnter(&data, MK_LBUTTON, screen, &effect);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_MOVE));
+    effect = both;
+    target->DragOver(MK_LBUTTON | MK_CONTROL, screen, &effect);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+    EXPECT_EQ(data.References(), 2u) << "held while the drag is over the window";
+    target->DragLeave();
+    EXPECT_EQ(data.References(), 1u);
+    EXPECT_EQ(JoinedText(editor->Doc()), "abc\r\ndef");
+}
+
+TEST_F(DropTarget, ReadOnlyDocumentRefusesEveryDrop) {
+    editor->Doc().ReadOnly = 1;
+    UnicodeOnlyData data(u"x");
+    EXPECT_EQ(EnterAndDrop(&data, At(editor->View(), 1, 0), 0, DROPEFFECT_COPY | DROPEFFECT_MOVE),
+              static_cast<DWORD>(DROPEFFECT_NONE));
+    EXPECT_EQ(JoinedText(editor->Doc()), "abc\r\ndef");
+    EXPECT_EQ(data.References(), 1u);
+}
+
+// The view scrolls on its timer while OLE's drag-over calls (repeated by OLE while the mouse
+// rests) stay in the edge zone; leaving the zone or the window stops it.
+TEST_F(DropTarget, DragOverNearAnEdgeRunsTheViewsScrollTimer) {
+    std::string lines;
+    for (int i = 0; i < 100; ++i) lines += "line\r\n";
+    editor->SetText(lines);
+    CPfxEditView& view = editor->View();
+    const auto scrolling = [&] {
+        return editor->Window().Timers().count(CPfxEditView::kDragScrollTimer) == 1;
+    };
+    UnicodeOnlyData data(u"x");
+    const platform::Rect client = editor->Window().ClientRect();
+    const POINTL bottom = window.Screen(platform::Point{100, client.bottom - 2});
+    const POINTL middle = window.Screen(platform::Point{100, client.bottom / 2});
+    DWORD effect = DROPEFFECT_MOVE;
+    target->DragEnter(&data, MK_LBUTTON, middle, &effect);
+    EXPECT_FALSE(scrolling());
+    for (int i = 0; i < 3; ++i) {
+        effect = DROPEFFECT_MOVE;
+        target->DragOver(MK_LBUTTON, bottom, &effect);
+        EXPECT_TRUE(scrolling());
+        EXPECT_EQ(view.DragScrollDirection().y, 1);
+    }
+    effect = DROPEFFECT_MOVE;
+    target->DragOver(MK_LBUTTON, middle, &effect);
+    EXPECT_FALSE(scrolling());
+    effect = DROPEFFECT_MOVE;
+    target->DragOver(MK_LBUTTON, bottom, &effect);
+    EXPECT_TRUE(scrolling());
+    target->DragLeave();
+    EXPECT_FALSE(scrolling());
+}
+
+// ---- The drag's data object ----
+
+TEST(TransferDataObject, RendersOnceWhenFirstAskedAndOffersBothFormats) {
+    Gbk gbk;
+    int renders = 0;
+    IDataObject* data = platform::NewTransferDataObject(
+        [&] {
+            ++renders;
+            return platform::TransferText{kChineseGbk, true};
+        },
+        7);
+    FORMATETC unicode{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    FORMATETC priv{static_cast<CLIPFORMAT>(platform::PrivateTransferFormat()), nullptr,
+                   DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    FORMATETC ansi{CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    FORMATETC unicodeInAFile{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_FILE};
+    EXPECT_EQ(data->QueryGetData(&unicode), S_OK);
+    EXPECT_EQ(data->QueryGetData(&priv), S_OK);
+    EXPECT_EQ(data->QueryGetData(&ansi), DV_E_FORMATETC);
+    EXPECT_EQ(data->QueryGetData(&unicodeInAFile), DV_E_TYMED);
+    EXPECT_EQ(renders, 0) << "asking what is there renders nothing";
+
+    IEnumFORMATETC* list = nullptr;
+    ASSERT_EQ(data->EnumFormatEtc(DATADIR_GET, &list), S_OK);
+    FORMATETC listed[3];
+    ULONG fetched = 0;
+    EXPECT_EQ(list->Next(3, listed, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 2u);
+    EXPECT_EQ(listed[0].cfFormat, CF_UNICODETEXT);
+    EXPECT_EQ(listed[1].cfFormat, priv.cfFormat);
+    list->Release();
+
+    for (int round = 0; round < 2; ++round) {
+        STGMEDIUM medium{};
+        ASSERT_EQ(data->GetData(&unicode, &medium), S_OK);
+        platform::ReceivedText text;
+        ASSERT_TRUE(platform::ReadUnicodeTextGlobal(medium.hGlobal, text));
+        EXPECT_EQ(text.bytes, kChineseGbk);
+        ::ReleaseStgMedium(&medium);
+        ASSERT_EQ(data->GetData(&priv, &medium), S_OK);
+        platform::PrivateTransfer transfer;
+        ASSERT_TRUE(platform::ReadPrivateTransferGlobal(medium.hGlobal, transfer));
+        EXPECT_EQ(transfer.bytes, kChineseGbk);
+        EXPECT_TRUE(transfer.columnBlock);
+        EXPECT_EQ(transfer.codePage, 936u);
+        EXPECT_EQ(transfer.processId, ::GetCurrentProcessId());
+        EXPECT_EQ(transfer.dragSerial, 7u);
+        ::ReleaseStgMedium(&medium);
+    }
+    EXPECT_EQ(renders, 1);
+    EXPECT_EQ(data->Release(), 0u);
+}
+
+// ---- Real OLE drag loops between two views of one document ----
+
+// Lets OLE's loop run a few rounds over the target, then drops or cancels, as a user's mouse
+// would; the keys held come from the thread's keyboard state, which the test sets.
+class ScriptedSource : public IDropSource {
+public:
+    explicit ScriptedSource(bool drop) : m_drop(drop) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (iid == IID_IUnknown || iid == IID_IDropSource) {
+            *object = static_cast<IDropSource*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL, DWORD) override {
+        if (++m_rounds < 6) return S_OK;
+        return m_drop ? DRAGDROP_S_DROP : DRAGDROP_S_CANCEL;
+    }
+    HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+
+private:
+    bool m_drop;
+    int m_rounds = 0;
+};
+
+// Holds Ctrl in this thread's keyboard state while it lives, as OLE's loop reads the keys.
+class CtrlHeld {
+public:
+    explicit CtrlHeld(bool held) {
+        ::GetKeyboardState(m_saved);
+        BYTE keys[256];
+        std::memcpy(keys, m_saved, sizeof keys);
+        keys[VK_CONTROL] = held ? 0x80 : 0;
+        keys[VK_LCONTROL] = held ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+    }
+    ~CtrlHeld() { ::SetKeyboardState(m_saved); }
+
+private:
+    BYTE m_saved[256];
+};
+
+struct OwnDragCase {
+    const char* name;
+    bool column;  // a column selection of rows 0..1, columns 0..2; else "ab" of row 0
+    bool ctrl;
+    bool drop;  // false: cancelled
+    DropEffect effect;
+    std::string after;
+};
+
+void PrintTo(const OwnDragCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// The two visible windows are made once: showing and hiding windows on X takes seconds.
+class OwnDrag : public ::testing::TestWithParam<OwnDragCase> {
+protected:
+    static void SetUpTestSuite() {
+        s_first = new PlainWindow(true, RECT{0, 0, 400, 300});
+        s_second = new PlainWindow(true, RECT{450, 0, 850, 300});
+    }
+    static void TearDownTestSuite() {
+        delete s_first;
+        delete s_second;
+    }
+    Gbk gbk;
+    PlainWindow& firstWindow = *s_first;
+    PlainWindow& secondWindow = *s_second;
+
+private:
+    static PlainWindow* s_first;
+    static PlainWindow* s_second;
+};
+
+PlainWindow* OwnDrag::s_first = nullptr;
+PlainWindow* OwnDrag::s_second = nullptr;
+
+// The first view drags its selection; OLE finds the second view's window under the cursor and
+// drops there. A column block arrives as a block; a move deletes it from the first view in the
+// same step.
+TEST_P(OwnDrag, BetweenTwoViewsRunsThroughOle) {
+    const OwnDragCase& c = GetParam();
+    auto editor = EditorOnSystemClipboard("abcd\r\nefgh\r\nijkl");
+    CPfxEditView& first = editor->View();
+    CPfxEditView& second = editor->AddSecondView(400, 300);
+    ASSERT_EQ(platform::RegisterOleDropTarget(firstWindow.Handle(), &first), S_OK);
+    ASSERT_EQ(platform::RegisterOleDropTarget(secondWindow.Handle(), &second), S_OK);
+    PumpMessages();
+
+    const POINTL dropAt = secondWindow.Screen(At(second, 4, 0));
+    DropEffect effect = kDropNone;
+    editor->Window().SetDragHandler([&](const platform::DragRenderer& render) {
+        ::SetCursorPos(dropAt.x, dropAt.y);
+        CtrlHeld ctrl(c.ctrl);
+        ScriptedSource source(c.drop);
+        effect = platform::RunOleDrag(render, &source);
+        return effect;
+    });
+    if (c.column) {
+        first.ColumnSelect(platform::Rect{0, first.RowTop(0), 16, first.RowTop(1)});
+    } else {
+        first.SelectRange(0, 0, 0, 2);
+    }
+    const platform::Point press = At(first, 1, 0);
+    first.OnLButtonDown(MK_LBUTTON, press);
+    first.OnLButtonUp(0, press);
+
+    EXPECT_EQ(effect, c.effect);
+    EXPECT_EQ(JoinedText(editor->Doc()), c.after);
+    platform::RevokeOleDropTarget(firstWindow.Handle());
+    platform::RevokeOleDropTarget(secondWindow.Handle());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OwnDrag,
+    ::testing::Values(
+        OwnDragCase{"column_move", true, false, true, kDropMove, "cdab\r\nghef\r\nijkl"},
+        OwnDragCase{"column_copy", true, true, true, kDropCopy, "abcdab\r\nefghef\r\nijkl"},
+        OwnDragCase{"stream_move", false, false, true, kDropMove, "cdab\r\nefgh\r\nijkl"},
+        OwnDragCase{"stream_copy", false, true, true, kDropCopy, "abcdab\r\nefgh\r\nijkl"},
+        OwnDragCase{"cancelled", true, false, false, kDropNone, "abcd\r\nefgh\r\nijkl"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A column block's data object from this process that is not its latest drag (an earlier drag's
+// object a program kept) is dropped as plain text.
+TEST_F(DropTarget, ColumnDataOfAnEarlierDragIsPlainText) {
+    IDataObject* stale = platform::NewTransferDataObject(
+        [] {
+            return platform::TransferText{"X\r\nY\r\n", true};
+        },
+        platform::LatestDragSerial() + 1000);
+    EXPECT_EQ(EnterAndDrop(stale, At(editor->View(), 1, 0), MK_CONTROL, DROPEFFECT_COPY),
+              static_cast<DWORD>(DROPEFFECT_COPY));
+    EXPECT_EQ(JoinedText(editor->Doc()), "aX\r\nY\r\nbc\r\ndef");
+    EXPECT_EQ(stale->Release(), 0u);
+}
+
+}  // namespace
