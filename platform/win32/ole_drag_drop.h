@@ -50,8 +50,8 @@ private:
 // A window's drop target: forwards OLE's calls to the CWnd's drop handlers with client points
 // and MK_ key flags. Copy with Ctrl, move otherwise, as far as the source allows.
 //
-// Made with no reference: hand it straight to RegisterDragDrop, which takes the first one
-// (RevokeDragDrop gives it back and the object goes). RegisterOleDropTarget does exactly that.
+// Starts with one reference, the creator's: register it with RegisterDragDrop (which takes its
+// own) and then Release it. RegisterOleDropTarget does exactly that and more.
 class OleDropTarget : public IDropTarget {
 public:
     OleDropTarget(CWnd* client, HWND window);
@@ -77,7 +77,7 @@ private:
     Point ClientPoint(POINTL screen) const;
     void ForgetData();
 
-    std::atomic<ULONG> m_references{0};
+    std::atomic<ULONG> m_references{1};
     CWnd* m_client;
     HWND m_window;
     // The data of the drag over the window, held from DragEnter to DragLeave or Drop.

@@ -185,8 +185,7 @@ HRESULT OleDropTarget::Drop(IDataObject* data, DWORD keyState, POINTL point, DWO
 }
 
 HRESULT RegisterOleDropTarget(HWND window, CWnd* client) {
-    auto* target = new OleDropTarget(client, window);
-    target->AddRef();  // the registry's reference
+    auto* target = new OleDropTarget(client, window);  // its reference is the registry's
     const HRESULT result = ::RegisterDragDrop(window, target);
     if (FAILED(result)) {
         target->Release();

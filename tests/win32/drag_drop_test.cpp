@@ -78,7 +78,6 @@ protected:
     void SetUp() override {
         editor = EditorOnSystemClipboard("abc\r\ndef");
         target = new OleDropTarget(&editor->View(), window.Handle());
-        target->AddRef();
     }
     void TearDown() override { target->Release(); }
 
