@@ -251,7 +251,7 @@ TEST(TransferDataObject, RendersOnceWhenFirstAskedAndOffersBothFormats) {
 // would; the keys held come from the thread's keyboard state, which the test sets.
 class ScriptedSource : public IDropSource {
 public:
-    explicit ScriptedSource(bool drop) : m_drop(drop) {}
+    explicit ScriptedSource(bool drop, int rounds = 6) : m_drop(drop), m_rounds(rounds) {}
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (iid == IID_IUnknown || iid == IID_IDropSource) {
             *object = static_cast<IDropSource*>(this);
@@ -264,14 +264,14 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL, DWORD) override {
-        if (++m_rounds < 6) return S_OK;
+        if (--m_rounds > 0) return S_OK;
         return m_drop ? DRAGDROP_S_DROP : DRAGDROP_S_CANCEL;
     }
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
 
 private:
     bool m_drop;
-    int m_rounds = 0;
+    int m_rounds;
 };
 
 // Holds Ctrl in this thread's keyboard state while it lives, as OLE's loop reads the keys.
@@ -304,28 +304,24 @@ void PrintTo(const OwnDragCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-// The two visible windows are made once: showing and hiding windows on X takes seconds.
-class OwnDrag : public ::testing::TestWithParam<OwnDragCase> {
-protected:
-    static void SetUpTestSuite() {
-        s_first = new PlainWindow(true, RECT{0, 0, 400, 300});
-        s_second = new PlainWindow(true, RECT{450, 0, 850, 300});
-    }
-    static void TearDownTestSuite() {
-        delete s_first;
-        delete s_second;
-    }
-    Gbk gbk;
-    PlainWindow& firstWindow = *s_first;
-    PlainWindow& secondWindow = *s_second;
-
-private:
-    static PlainWindow* s_first;
-    static PlainWindow* s_second;
+// Two visible windows side by side, made once for every drag test: showing and hiding windows
+// on X takes seconds.
+struct SideBySide {
+    PlainWindow first{true, RECT{0, 0, 400, 300}};
+    PlainWindow second{true, RECT{450, 0, 850, 300}};
 };
 
-PlainWindow* OwnDrag::s_first = nullptr;
-PlainWindow* OwnDrag::s_second = nullptr;
+SideBySide& VisibleWindows() {
+    static SideBySide windows;
+    return windows;
+}
+
+class OwnDrag : public ::testing::TestWithParam<OwnDragCase> {
+protected:
+    Gbk gbk;
+    PlainWindow& firstWindow = VisibleWindows().first;
+    PlainWindow& secondWindow = VisibleWindows().second;
+};
 
 // The first view drags its selection; OLE finds the second view's window under the cursor and
 // drops there. A column block arrives as a block; a move deletes it from the first view in the
@@ -372,6 +368,48 @@ INSTANTIATE_TEST_SUITE_P(
         OwnDragCase{"stream_copy", false, true, true, kDropCopy, "abcdab\r\nefgh\r\nijkl"},
         OwnDragCase{"cancelled", true, false, false, kDropNone, "abcd\r\nefgh\r\nijkl"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Records the drag-over calls a window gets.
+class HoverRecorder : public platform::CWnd {
+public:
+    DropEffect OnDragEnter(const platform::DropData& data, unsigned keys,
+                           platform::Point point) override {
+        return OnDragOver(data, keys, point);
+    }
+    DropEffect OnDragOver(const platform::DropData&, unsigned, platform::Point point) override {
+        ++dragOvers;
+        last = point;
+        return kDropCopy;
+    }
+    int dragOvers = 0;
+    platform::Point last{};
+};
+
+int g_timerTicks = 0;
+void CALLBACK CountTick(HWND, UINT, UINT_PTR, DWORD) {
+    ++g_timerTicks;
+}
+
+// What edge scrolling during a drag rests on: while the mouse stands still over a window, OLE's
+// loop keeps calling its target's DragOver and delivers the window's timer messages.
+TEST(OleDragLoop, RestingMouseGetsRepeatedDragOversAndTimerMessages) {
+    PlainWindow& secondWindow = VisibleWindows().second;
+    HoverRecorder recorder;
+    ASSERT_EQ(platform::RegisterOleDropTarget(secondWindow.Handle(), &recorder), S_OK);
+    g_timerTicks = 0;
+    ::SetTimer(secondWindow.Handle(), 1, 10, CountTick);
+    const POINTL restAt = secondWindow.Screen(platform::Point{20, 280});
+    ::SetCursorPos(restAt.x, restAt.y);
+    CtrlHeld noCtrl(false);
+    ScriptedSource source(false, 40);
+    platform::RunOleDrag([] { return platform::TransferText{"x", false}; }, &source);
+    ::KillTimer(secondWindow.Handle(), 1);
+    platform::RevokeOleDropTarget(secondWindow.Handle());
+    EXPECT_GE(recorder.dragOvers, 3);
+    EXPECT_EQ(recorder.last.x, 20);
+    EXPECT_EQ(recorder.last.y, 280);
+    EXPECT_GE(g_timerTicks, 2);
+}
 
 // A column block's data object from this process that is not its latest drag (an earlier drag's
 // object a program kept) is dropped as plain text.
