@@ -2,6 +2,7 @@
 // own drags (real OLE drag loops between two views), effects by Ctrl and by what the source
 // allows, the drag's data object, reference counts, and scrolling while a drag hovers.
 #include <atomic>
+#include <optional>
 
 #include "platform/win32/ole_drag_drop.h"
 #include "platform/win32/win32_transfer_format.h"
@@ -424,5 +425,73 @@ TEST_F(DropTarget, ColumnDataOfAnEarlierDragIsPlainText) {
     EXPECT_EQ(JoinedText(editor->Doc()), "aX\r\nY\r\nbc\r\ndef");
     EXPECT_EQ(stale->Release(), 0u);
 }
+
+}  // namespace
+
+namespace {
+
+// Holds the left button in this thread's key state while it lives.
+class LeftButtonHeld {
+public:
+    LeftButtonHeld() {
+        ::GetKeyboardState(m_saved);
+        BYTE keys[256];
+        std::memcpy(keys, m_saved, sizeof keys);
+        keys[VK_LBUTTON] = 0x80;
+        ::SetKeyboardState(keys);
+    }
+    ~LeftButtonHeld() { ::SetKeyboardState(m_saved); }
+
+private:
+    BYTE m_saved[256];
+};
+
+struct DragStartCase {
+    const char* name;
+    bool buttonDown;
+    UINT message;  // what the mouse does next; 0: nothing
+    platform::Point where;
+    bool started;
+};
+
+void PrintTo(const DragStartCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DragStart : public ::testing::TestWithParam<DragStartCase> {};
+
+// A press inside the selection becomes a drag only once the mouse moves away with the button
+// held; a release first is a click, and a button already up never waits. Esc then ends the drag.
+TEST_P(DragStart, WaitsForTheMouseToLeaveTheDragRectangle) {
+    const DragStartCase& c = GetParam();
+    PlainWindow& window = VisibleWindows().first;
+    ::SetCursorPos(100, 100);
+    ::PostMessageW(window.Handle(), WM_NULL, 0, 0);
+    PumpMessages();  // the message position: where the button went down
+    std::optional<LeftButtonHeld> held;
+    if (c.buttonDown) held.emplace();
+    if (c.message != 0) {
+        ::PostMessageW(window.Handle(), c.message, c.buttonDown ? MK_LBUTTON : 0,
+                       MAKELPARAM(c.where.x, c.where.y));
+    }
+    ::PostMessageW(window.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    const uint32_t before = platform::LatestDragSerial();
+    int renders = 0;
+    const DropEffect effect = platform::RunOleDragFrom(window.Handle(), [&] {
+        ++renders;
+        return platform::TransferText{"x", false};
+    });
+    PumpMessages();
+    EXPECT_EQ(effect, kDropNone);
+    EXPECT_EQ(platform::LatestDragSerial() != before, c.started);
+    EXPECT_EQ(renders, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DragStart,
+    ::testing::Values(DragStartCase{"moved_away", true, WM_MOUSEMOVE, {300, 250}, true},
+                      DragStartCase{"released_first", true, WM_LBUTTONUP, {100, 100}, false},
+                      DragStartCase{"button_already_up", false, 0, {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
