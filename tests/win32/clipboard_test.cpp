@@ -127,6 +127,13 @@ TEST_F(SystemClipboard, ColumnCopyPastesAsABlockUntilAnotherWriterReplacesIt) {
     ASSERT_EQ(view.Copy(false), 1);
     EXPECT_TRUE(clipboard.HoldsOwnColumnBlock());
     EXPECT_EQ(UnicodeAsOtherProgramReadsIt(), u"\u4F60\r\n\u597D\r\n");
+    // Reading by others, and the system's own handling meanwhile (Wine hands the clipboard on
+    // to X), leave it ours.
+    for (int i = 0; i < 20; ++i) {
+        PumpMessages();
+        ::Sleep(25);
+    }
+    EXPECT_TRUE(clipboard.HoldsOwnColumnBlock());
 
     view.ClearSelection();
     view.MoveCaret(1, 2);
