@@ -4,7 +4,9 @@
 #include <atomic>
 #include <optional>
 
+#include "editor/view/view_globals.h"
 #include "platform/win32/ole_drag_drop.h"
+#include "platform/win32/win32_editor_host.h"
 #include "platform/win32/win32_transfer_format.h"
 #include "tests/win32/clip_test_support.h"
 
@@ -493,5 +495,77 @@ INSTANTIATE_TEST_SUITE_P(
                       DragStartCase{"released_first", true, WM_LBUTTONUP, {100, 100}, false},
                       DragStartCase{"button_already_up", false, 0, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// ---- A view in a real window ----
+
+namespace {
+
+// A document and its view in a top-level Win32 window with the system's font, which registers
+// the view as its window's drop target.
+class HostedView {
+public:
+    explicit HostedView(const std::string& text)
+        : m_host(nullptr, platform::Rect{0, 350, 400, 650}, L"drop test") {
+        m_doc.OnNewDocument();
+        m_doc.AddView(&m_view);
+        m_host.SetClient(&m_view);
+        m_measuring = m_host.MeasuringSurface();
+        EditorFontMetrics().CurrentFont.reset();
+        MeasureFont(nullptr, *m_measuring, ::GetSystemMetrics(SM_CXBORDER));
+        m_doc.DeleteContents();
+        m_doc.LoadText(text.data(), static_cast<int64_t>(text.size()));
+        m_doc.OnContentReady(nullptr);
+        m_view.OnInitialUpdate();
+        const platform::Rect client = m_host.ClientRect();
+        m_view.OnSize(0, client.Width(), client.Height());
+        PumpMessages();
+    }
+    ~HostedView() {
+        m_host.SetClient(nullptr);
+        m_doc.RemoveView(&m_view);
+        EditorFontMetrics().CurrentFont.reset();
+        PumpMessages();
+    }
+    HostedView(const HostedView&) = delete;
+    HostedView& operator=(const HostedView&) = delete;
+
+    CPfxEditView& View() { return m_view; }
+    platform::Win32EditorHost& Host() { return m_host; }
+
+private:
+    CPfxEditDoc m_doc;
+    CPfxEditView m_view;
+    platform::Win32EditorHost m_host;
+    std::unique_ptr<platform::DrawSurface> m_measuring;
+};
+
+// Text dragged from elsewhere rests near the bottom edge of a view in a real window: OLE's loop
+// calls the window's drop target, the view starts its scroll timer through the window, and the
+// timer's messages arrive during the drag and scroll the view. Nothing is dropped (Esc).
+TEST(HostedDropTarget, HoverNearTheBottomEdgeScrollsTheView) {
+    Gbk gbk;
+    std::string lines;
+    for (int i = 0; i < 200; ++i) lines += "mov eax, 1\r\n";
+    HostedView hosted(lines);
+    CPfxEditView& view = hosted.View();
+    ASSERT_EQ(view.m_nTopRow, 0);
+    const platform::Rect client = hosted.Host().ClientRect();
+    POINT rest{client.Width() / 2, client.bottom - 3};
+    ::ClientToScreen(hosted.Host().Handle(), &rest);
+    ::SetCursorPos(rest.x, rest.y);
+    PumpMessages();
+    ScriptedSource source(false, 40);
+    EXPECT_EQ(platform::RunOleDrag(
+                  [] {
+                      return platform::TransferText{"x", false};
+                  },
+                  &source),
+              kDropNone);
+    EXPECT_GT(view.m_nTopRow, 0) << "the view did not scroll while the drag hovered";
+    EXPECT_FALSE(view.IsDragScrolling()) << "the scrolling outlived the drag";
+    EXPECT_EQ(JoinedText(*view.GetDoc()), lines);
+}
 
 }  // namespace
