@@ -223,8 +223,12 @@ DropEffect RunOleDrag(const DragRenderer& render, IDropSource* source) {
     return EffectOf(result, effect);
 }
 
+IDropSource* NewLeftButtonDropSource() {
+    return new LeftButtonDropSource;
+}
+
 DropEffect RunOleDrag(const DragRenderer& render) {
-    auto* source = new LeftButtonDropSource;
+    IDropSource* source = NewLeftButtonDropSource();
     const DropEffect effect = RunOleDrag(render, source);
     source->Release();
     return effect;

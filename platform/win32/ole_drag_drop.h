@@ -32,6 +32,10 @@ uint32_t LatestDragSerial();
 // request. Starts with one reference, the creator's.
 IDataObject* NewTransferDataObject(const DragRenderer& render, uint32_t dragSerial);
 
+// The drop source of RunOleDrag: Esc or the right button cancels, releasing the left button
+// drops. Starts with one reference, the creator's.
+IDropSource* NewLeftButtonDropSource();
+
 // The drop data a CWnd sees, over an OLE data object (which must outlive it).
 class OleDropData : public DropData {
 public:

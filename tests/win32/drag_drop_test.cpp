@@ -248,6 +248,31 @@ TEST(TransferDataObject, RendersOnceWhenFirstAskedAndOffersBothFormats) {
     EXPECT_EQ(data->Release(), 0u);
 }
 
+TEST(LeftButtonDropSource, EscOrTheRightButtonCancelsAndReleasingTheLeftButtonDrops) {
+    struct Case {
+        const char* name;
+        BOOL escape;
+        DWORD keys;
+        HRESULT answer;
+    };
+    const Case cases[] = {
+        {"left_button_held", FALSE, MK_LBUTTON, S_OK},
+        {"held_with_ctrl_and_shift", FALSE, MK_LBUTTON | MK_CONTROL | MK_SHIFT, S_OK},
+        {"left_button_released", FALSE, 0, DRAGDROP_S_DROP},
+        {"released_with_ctrl", FALSE, MK_CONTROL, DRAGDROP_S_DROP},
+        {"escape", TRUE, MK_LBUTTON, DRAGDROP_S_CANCEL},
+        {"escape_as_the_button_goes_up", TRUE, 0, DRAGDROP_S_CANCEL},
+        {"right_button_pressed", FALSE, MK_LBUTTON | MK_RBUTTON, DRAGDROP_S_CANCEL},
+    };
+    IDropSource* source = platform::NewLeftButtonDropSource();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(source->QueryContinueDrag(c.escape, c.keys), c.answer);
+    }
+    EXPECT_EQ(source->GiveFeedback(DROPEFFECT_MOVE), DRAGDROP_S_USEDEFAULTCURSORS);
+    EXPECT_EQ(source->Release(), 0u);
+}
+
 // ---- Real OLE drag loops between two views of one document ----
 
 // Lets OLE's loop run a few rounds over the target, then drops or cancels, as a user's mouse
