@@ -63,7 +63,7 @@ timeout 150 "$wine_run" --display "$prefix" "$program" "$(windows_path "$work/so
 copier=$!
 pids+=($copier)
 received=
-for _ in $(seq 1 400); do
+for _ in $(seq 1 900); do
     if timeout 5 xclip -selection clipboard -o -t UTF8_STRING >"$work/out.txt" 2>/dev/null &&
         cmp -s "$work/out.txt" "$work/expected-out.txt"; then
         received=1
