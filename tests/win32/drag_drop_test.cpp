@@ -18,11 +18,14 @@ using platform::kDropMove;
 using platform::kDropNone;
 using platform::OleDropTarget;
 
-// Another program's data object: CF_UNICODETEXT only. Its references are counted so that a test
-// can see the target gave back every one it took.
+// Another program's data object: CF_UNICODETEXT only, or (another process of this program) our
+// private format too. Its references are counted so that a test can see the target gave back
+// every one it took.
 class UnicodeOnlyData : public IDataObject {
 public:
     explicit UnicodeOnlyData(std::u16string text) : m_text(std::move(text)) {}
+    UnicodeOnlyData(std::u16string text, platform::PrivateTransfer priv)
+        : m_text(std::move(text)), m_private(std::move(priv)) {}
     ULONG References() const { return m_references; }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
@@ -42,13 +45,17 @@ public:
         const HRESULT offered = QueryGetData(format);
         if (offered != S_OK) return offered;
         medium->tymed = TYMED_HGLOBAL;
-        medium->hGlobal = GlobalWithUnicode(m_text);
+        medium->hGlobal = format->cfFormat == CF_UNICODETEXT
+                              ? GlobalWithUnicode(m_text)
+                              : platform::MakePrivateTransferGlobal(*m_private);
         medium->pUnkForRelease = nullptr;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
-        if (format->cfFormat != CF_UNICODETEXT) return DV_E_FORMATETC;
+        const bool offered = format->cfFormat == CF_UNICODETEXT ||
+                             (m_private && format->cfFormat == platform::PrivateTransferFormat());
+        if (!offered) return DV_E_FORMATETC;
         return (format->tymed & TYMED_HGLOBAL) != 0 ? S_OK : DV_E_TYMED;
     }
     HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override {
@@ -66,6 +73,7 @@ public:
 
 private:
     std::u16string m_text;
+    std::optional<platform::PrivateTransfer> m_private;
     std::atomic<ULONG> m_references{1};
 };
 
@@ -136,6 +144,44 @@ INSTANTIATE_TEST_SUITE_P(
         EffectCase{"refused_when_ctrl_asks_a_copy_of_a_move_only_source", MK_CONTROL,
                    DROPEFFECT_MOVE, DROPEFFECT_NONE}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Another process of this program offers its exact bytes with the column mark. The bytes are
+// taken when its code page is ours, but only this process's own drag is a block.
+TEST_F(DropTarget, AnotherProcessOfThisProgramDropsItsBytesAsText) {
+    struct Case {
+        const char* name;
+        uint32_t codePage;
+        uint32_t processId;
+        std::string after;
+    };
+    const Case cases[] = {
+        // "ab" CR LF "\xC4" (a lead byte alone): kept byte for byte.
+        {"same_code_page", 936, ::GetCurrentProcessId() + 1,
+         "aab\r\n\xC4"
+         "bc\r\ndef"},
+        // The same bytes mean other characters in 1252: the Unicode text is read.
+        {"other_code_page", 1252, ::GetCurrentProcessId() + 1, "a\xC4\xE3\r\nbc\r\ndef"},
+        // Not a drag of this process, whatever the process number says: no serial of ours.
+        {"this_process_without_a_drag_serial", 936, ::GetCurrentProcessId(),
+         "aab\r\n\xC4"
+         "bc\r\ndef"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor->SetText("abc\r\ndef");
+        platform::PrivateTransfer priv;
+        priv.bytes = "ab\r\n\xC4";
+        priv.codePage = c.codePage;
+        priv.columnBlock = true;
+        priv.processId = c.processId;
+        UnicodeOnlyData data(u"\u4F60\r\n", priv);
+        EXPECT_EQ(EnterAndDrop(&data, At(editor->View(), 1, 0), MK_CONTROL,
+                               DROPEFFECT_COPY | DROPEFFECT_MOVE),
+                  static_cast<DWORD>(DROPEFFECT_COPY));
+        EXPECT_EQ(JoinedText(editor->Doc()), c.after);
+        EXPECT_EQ(data.References(), 1u);
+    }
+}
 
 TEST_F(DropTarget, HoveringAnswersByCtrlAndLeavingChangesNothing) {
     UnicodeOnlyData data(u"x");
