@@ -9,6 +9,7 @@
 
 #include "platform/win32/gdi_surface.h"
 #include "platform/win32/typed_text.h"
+#include "platform/win32/win32_system_colours.h"
 
 namespace platform {
 
@@ -104,7 +105,7 @@ private:
     HGDIOBJ m_old = nullptr;
 };
 
-std::wstring ReadImeResultFromSystem(HWND hwnd) {
+std::wstring ReadImeResult(HWND hwnd) {
     const HIMC context = ImmGetContext(hwnd);
     if (context == nullptr) return std::wstring();
     std::wstring result;
@@ -151,7 +152,7 @@ const wchar_t* Win32EditorHost::RegisterWindowClass() {
 }
 
 Win32EditorHost::Win32EditorHost(HWND parent, const Rect& bounds, const std::wstring& title)
-    : m_cursor(SystemCursor(IDC_ARROW)), m_readImeResult(&ReadImeResultFromSystem) {
+    : m_cursor(SystemCursor(IDC_ARROW)) {
     const wchar_t* className = RegisterWindowClass();
     const DWORD scrollBars = WS_VSCROLL | WS_HSCROLL;
     const DWORD style = parent != nullptr
@@ -185,6 +186,8 @@ void Win32EditorHost::SetClient(CWnd* client) {
     m_client->OnCreate();
     const Rect area = ClientRect();
     if (m_client != nullptr) m_client->OnSize(SIZE_RESTORED, area.Width(), area.Height());
+    // A window that already has the focus gave its WM_SETFOCUS to the previous client.
+    if (m_client != nullptr && HasFocus()) m_client->OnSetFocus();
     RegisterDropTarget();
     Invalidate(nullptr);
 }
@@ -237,6 +240,13 @@ LRESULT Win32EditorHost::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_ERASEBKGND:
             return 1;  // the paint covers the whole update area
+        case WM_PRINTCLIENT:
+            PrintClient(reinterpret_cast<HDC>(wParam));
+            return 0;
+        case WM_SYSCOLORCHANGE:
+            LoadSystemColoursFromWin32();
+            Invalidate(nullptr);
+            break;
         case WM_SIZE:
             DeliverSize(wParam, lParam);
             return 0;
@@ -335,6 +345,19 @@ void Win32EditorHost::Paint() {
     buffer.CopyTo(paint.Dc());
 }
 
+// The whole client area into another DC (PrintWindow, WM_PRINT), painted as the screen is.
+void Win32EditorHost::PrintClient(HDC dc) {
+    const Rect area = ClientRect();
+    if (dc == nullptr || m_client == nullptr || area.Width() <= 0 || area.Height() <= 0) return;
+    BackBuffer buffer(dc, area);
+    if (!buffer.Valid()) return;
+    {
+        GdiSurface surface(buffer.Dc(), area);
+        m_client->OnPaint(surface);
+    }
+    buffer.CopyTo(dc);
+}
+
 void Win32EditorHost::DeliverSize(WPARAM type, LPARAM size) {
     // A minimised window has no client area; the layout keeps the size it had (wrapping at
     // the window width would otherwise wrap every line at width zero).
@@ -408,7 +431,7 @@ void Win32EditorHost::Char(WPARAM unit, LPARAM info) {
 bool Win32EditorHost::ImeComposition(LPARAM flags) {
     if ((flags & GCS_RESULTSTR) == 0) return false;
     if (m_client == nullptr) return true;
-    const std::string bytes = TypedTextToCodePage(ToU16(m_readImeResult(m_hwnd)));
+    const std::string bytes = TypedTextToCodePage(ToU16(ReadImeResult(m_hwnd)));
     if (!bytes.empty()) m_client->OnImeComposition(bytes);
     return true;
 }

@@ -39,11 +39,6 @@ public:
     using ExceptionReporter = std::function<void(const char* what)>;
     static void SetExceptionReporter(ExceptionReporter reporter);
 
-    // Reads an input method's result string. The default asks imm32 (GCS_RESULTSTR); tests
-    // replace it where the input method of the system they run on cannot be given a result.
-    using ImeResultReader = std::function<std::wstring(HWND)>;
-    void SetImeResultReader(ImeResultReader reader) { m_readImeResult = std::move(reader); }
-
     // ---- WindowServices ----
     Rect ClientRect() const override;
     void Invalidate(const Rect* rect) override;
@@ -88,6 +83,7 @@ private:
 
     void Destroyed();
     void Paint();
+    void PrintClient(HDC dc);
     void DeliverSize(WPARAM type, LPARAM size);
     bool KeyDown(WPARAM key, LPARAM info, bool systemKey);
     void Char(WPARAM unit, LPARAM info);
@@ -115,9 +111,7 @@ private:
     bool m_imeRectSet = false;
     Point m_caretPos;
     int m_caretHeight = 0;
-    ImeResultReader m_readImeResult;
     std::function<void()> m_closed;
-    std::unique_ptr<Clipboard> m_clipboard;
     bool m_dropTargetRegistered = false;
 };
 

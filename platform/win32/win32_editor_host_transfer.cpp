@@ -7,31 +7,28 @@
 namespace platform {
 
 Clipboard* Win32EditorHost::GetClipboard() {
-    if (m_clipboard == nullptr) m_clipboard = std::make_unique<Win32Clipboard>();
-    return m_clipboard.get();
+    // One clipboard object for the process: whether the clipboard still holds our own column
+    // block is a question about what this process put there last, from whichever window.
+    return &Win32Clipboard::Instance();
 }
 
 DropEffect Win32EditorHost::DoDragDrop(const DragRenderer& render) {
     // A release before the mouse moved the drag distance is a click.
-    POINT start{};
-    if (m_hwnd == nullptr || !GetCursorPos(&start) || !DragDetect(m_hwnd, start)) {
-        return kDropNone;
-    }
-    return RunOleDrag(render);
+    if (m_hwnd == nullptr) return kDropNone;
+    return RunOleDragFrom(m_hwnd, render);
 }
 
 // Registered while a client is attached: drops go to the client's handlers.
 void Win32EditorHost::RegisterDropTarget() {
     if (m_hwnd == nullptr || m_client == nullptr || m_dropTargetRegistered) return;
-    auto* target = new OleDropTarget(m_client, m_hwnd);
-    m_dropTargetRegistered = SUCCEEDED(RegisterDragDrop(m_hwnd, target));
-    target->Release();  // RegisterDragDrop holds its own reference
+    m_dropTargetRegistered = SUCCEEDED(RegisterOleDropTarget(m_hwnd, m_client));
 }
 
+// Before the client goes: a drag under way may still hold the target and call it.
 void Win32EditorHost::RevokeDropTarget() {
     if (!m_dropTargetRegistered) return;
     m_dropTargetRegistered = false;
-    if (m_hwnd != nullptr) RevokeDragDrop(m_hwnd);
+    if (m_hwnd != nullptr) RevokeOleDropTarget(m_hwnd);
 }
 
 }  // namespace platform
