@@ -13,13 +13,14 @@ namespace platform {
 namespace {
 
 std::atomic<uint32_t> g_latestDragSerial{0};
+std::atomic<int> g_liveObjects{0};
 
 FORMATETC HGlobalFormat(CLIPFORMAT format) {
     return FORMATETC{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
 }
 
 // Reference counting shared by the small COM objects here; each starts with one reference.
-class RefCounted {
+class RefCounted : private CountedOleObject {
 public:
     virtual ~RefCounted() = default;
     ULONG AddRefOnce() { return ++m_references; }
@@ -205,6 +206,18 @@ DropEffect EffectOf(HRESULT result, DWORD effect) {
 }
 
 }  // namespace
+
+int LiveOleObjects() {
+    return g_liveObjects.load();
+}
+
+CountedOleObject::CountedOleObject() {
+    ++g_liveObjects;
+}
+
+CountedOleObject::~CountedOleObject() {
+    --g_liveObjects;
+}
 
 uint32_t LatestDragSerial() {
     return g_latestDragSerial.load();

@@ -11,6 +11,19 @@
 
 namespace platform {
 
+// How many COM objects made here (data objects, their format lists, drop sources, drop targets)
+// are alive: every drag and registration must give back all it made.
+int LiveOleObjects();
+
+// Counted in LiveOleObjects while it lives.
+class CountedOleObject {
+public:
+    CountedOleObject();
+    ~CountedOleObject();
+    CountedOleObject(const CountedOleObject&) = delete;
+    CountedOleObject& operator=(const CountedOleObject&) = delete;
+};
+
 // Runs OLE's drag loop for text from this process with copy and move allowed, and returns what
 // the target did: kDropNone when cancelled (Esc) or refused. `render` is called at most once,
 // when a target first asks for the data. The left button must be down when it is called.
@@ -56,7 +69,7 @@ private:
 //
 // Starts with one reference, the creator's: register it with RegisterDragDrop (which takes its
 // own) and then Release it. RegisterOleDropTarget does exactly that and more.
-class OleDropTarget : public IDropTarget {
+class OleDropTarget : public IDropTarget, private CountedOleObject {
 public:
     OleDropTarget(CWnd* client, HWND window);
     OleDropTarget(const OleDropTarget&) = delete;

@@ -83,6 +83,18 @@ platform::Point At(CPfxEditView& view, int offset, int row) {
                            view.TextToClientY(view.RowTop(row)) + 4};
 }
 
+// Expects, when it goes, as many live OLE objects of ours as when it came: nothing leaked.
+class NoOleLeaks {
+public:
+    NoOleLeaks() : m_before(platform::LiveOleObjects()) {}
+    ~NoOleLeaks() { EXPECT_EQ(platform::LiveOleObjects(), m_before) << "OLE objects leaked"; }
+    NoOleLeaks(const NoOleLeaks&) = delete;
+    NoOleLeaks& operator=(const NoOleLeaks&) = delete;
+
+private:
+    int m_before;
+};
+
 // An editor whose view is the drop target of a plain window, as the host registers it.
 class DropTarget : public ::testing::Test {
 protected:
@@ -104,6 +116,7 @@ protected:
         return effect;
     }
 
+    NoOleLeaks noLeaks;
     Gbk gbk;
     PlainWindow window;
     std::unique_ptr<HeadlessEditor> editor;
@@ -244,6 +257,7 @@ TEST_F(DropTarget, DragOverNearAnEdgeRunsTheViewsScrollTimer) {
 // ---- The drag's data object ----
 
 TEST(TransferDataObject, RendersOnceWhenFirstAskedAndOffersBothFormats) {
+    NoOleLeaks noLeaks;
     Gbk gbk;
     int renders = 0;
     IDataObject* data = platform::NewTransferDataObject(
@@ -295,6 +309,7 @@ TEST(TransferDataObject, RendersOnceWhenFirstAskedAndOffersBothFormats) {
 }
 
 TEST(LeftButtonDropSource, EscOrTheRightButtonCancelsAndReleasingTheLeftButtonDrops) {
+    NoOleLeaks noLeaks;
     struct Case {
         const char* name;
         BOOL escape;
@@ -392,6 +407,7 @@ SideBySide& VisibleWindows() {
 
 class OwnDrag : public ::testing::TestWithParam<OwnDragCase> {
 protected:
+    NoOleLeaks noLeaks;
     Gbk gbk;
     PlainWindow& firstWindow = VisibleWindows().first;
     PlainWindow& secondWindow = VisibleWindows().second;
@@ -467,6 +483,7 @@ void CALLBACK CountTick(HWND, UINT, UINT_PTR, DWORD) {
 // What edge scrolling during a drag rests on: while the mouse stands still over a window, OLE's
 // loop keeps calling its target's DragOver and delivers the window's timer messages.
 TEST(OleDragLoop, RestingMouseGetsRepeatedDragOversAndTimerMessages) {
+    NoOleLeaks noLeaks;
     PlainWindow& secondWindow = VisibleWindows().second;
     HoverRecorder recorder;
     ASSERT_EQ(platform::RegisterOleDropTarget(secondWindow.Handle(), &recorder), S_OK);
@@ -531,7 +548,10 @@ void PrintTo(const DragStartCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class DragStart : public ::testing::TestWithParam<DragStartCase> {};
+class DragStart : public ::testing::TestWithParam<DragStartCase> {
+protected:
+    NoOleLeaks noLeaks;
+};
 
 // A press inside the selection becomes a drag only once the mouse moves away with the button
 // held; a release first is a click, and a button already up never waits. Esc then ends the drag.
@@ -616,6 +636,7 @@ private:
 // calls the window's drop target, the view starts its scroll timer through the window, and the
 // timer's messages arrive during the drag and scroll the view. Nothing is dropped (Esc).
 TEST(HostedDropTarget, HoverNearTheBottomEdgeScrollsTheView) {
+    NoOleLeaks noLeaks;
     Gbk gbk;
     std::string lines;
     for (int i = 0; i < 200; ++i) lines += "mov eax, 1\r\n";
