@@ -30,7 +30,7 @@ public:
             windowClass.lpszClassName = L"PellicorClipTestWindow";
             return ::RegisterClassExW(&windowClass);
         }();
-        m_handle = ::CreateWindowExW(WS_EX_TOPMOST, reinterpret_cast<LPCWSTR>(atom), L"clip test",
+        m_handle = ::CreateWindowExW(0, reinterpret_cast<LPCWSTR>(atom), L"clip test",
                                      WS_POPUP | (visible ? WS_VISIBLE : 0), place.left, place.top,
                                      place.right - place.left, place.bottom - place.top, nullptr,
                                      nullptr, ::GetModuleHandleW(nullptr), nullptr);

@@ -393,11 +393,11 @@ void PrintTo(const OwnDragCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-// Two visible windows side by side, made once for every drag test: showing and hiding windows
-// on X takes seconds.
+// Two visible windows side by side, made once for every drag test (showing and hiding windows
+// on X takes seconds), below where the other window tests put theirs.
 struct SideBySide {
-    PlainWindow first{true, RECT{0, 0, 400, 300}};
-    PlainWindow second{true, RECT{450, 0, 850, 300}};
+    PlainWindow first{true, RECT{0, 560, 400, 860}};
+    PlainWindow second{true, RECT{450, 560, 850, 860}};
 };
 
 SideBySide& VisibleWindows() {
@@ -558,7 +558,8 @@ protected:
 TEST_P(DragStart, WaitsForTheMouseToLeaveTheDragRectangle) {
     const DragStartCase& c = GetParam();
     PlainWindow& window = VisibleWindows().first;
-    ::SetCursorPos(100, 100);
+    const POINTL down = window.Screen(platform::Point{100, 100});
+    ::SetCursorPos(down.x, down.y);
     ::PostMessageW(window.Handle(), WM_NULL, 0, 0);
     PumpMessages();  // the message position: where the button went down
     std::optional<LeftButtonHeld> held;
@@ -598,7 +599,7 @@ namespace {
 class HostedView {
 public:
     explicit HostedView(const std::string& text)
-        : m_host(nullptr, platform::Rect{0, 350, 400, 650}, L"drop test") {
+        : m_host(nullptr, platform::Rect{870, 560, 1270, 860}, L"drop test") {
         m_doc.OnNewDocument();
         m_doc.AddView(&m_view);
         m_host.SetClient(&m_view);
