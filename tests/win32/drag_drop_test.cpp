@@ -21,10 +21,10 @@ using platform::OleDropTarget;
 // Another program's data object: CF_UNICODETEXT only, or (another process of this program) our
 // private format too. Its references are counted so that a test can see the target gave back
 // every one it took.
-class UnicodeOnlyData : public IDataObject {
+class OtherProgramsData : public IDataObject {
 public:
-    explicit UnicodeOnlyData(std::u16string text) : m_text(std::move(text)) {}
-    UnicodeOnlyData(std::u16string text, platform::PrivateTransfer priv)
+    explicit OtherProgramsData(std::u16string text) : m_text(std::move(text)) {}
+    OtherProgramsData(std::u16string text, platform::PrivateTransfer priv)
         : m_text(std::move(text)), m_private(std::move(priv)) {}
     ULONG References() const { return m_references; }
 
@@ -138,7 +138,7 @@ class OtherProgramsDrop : public DropTarget, public ::testing::WithParamInterfac
 
 TEST_P(OtherProgramsDrop, InsertsItsUnicodeTextWithTheEffectCtrlAndTheSourceAllow) {
     const EffectCase& c = GetParam();
-    UnicodeOnlyData data(u"\u4F60\n\u597D");
+    OtherProgramsData data(u"\u4F60\n\u597D");
     const DWORD effect = EnterAndDrop(&data, At(editor->View(), 1, 0), c.keys, c.allowed);
     EXPECT_EQ(effect, c.effect);
     EXPECT_EQ(JoinedText(editor->Doc()), c.effect == DROPEFFECT_NONE ? "abc\r\ndef"
@@ -187,7 +187,7 @@ TEST_F(DropTarget, AnotherProcessOfThisProgramDropsItsBytesAsText) {
         priv.codePage = c.codePage;
         priv.columnBlock = true;
         priv.processId = c.processId;
-        UnicodeOnlyData data(u"\u4F60\r\n", priv);
+        OtherProgramsData data(u"\u4F60\r\n", priv);
         EXPECT_EQ(EnterAndDrop(&data, At(editor->View(), 1, 0), MK_CONTROL,
                                DROPEFFECT_COPY | DROPEFFECT_MOVE),
                   static_cast<DWORD>(DROPEFFECT_COPY));
@@ -197,7 +197,7 @@ TEST_F(DropTarget, AnotherProcessOfThisProgramDropsItsBytesAsText) {
 }
 
 TEST_F(DropTarget, HoveringAnswersByCtrlAndLeavingChangesNothing) {
-    UnicodeOnlyData data(u"x");
+    OtherProgramsData data(u"x");
     const POINTL screen = window.Screen(At(editor->View(), 1, 0));
     const DWORD both = DROPEFFECT_COPY | DROPEFFECT_MOVE;
     DWORD effect = both;
@@ -214,7 +214,7 @@ TEST_F(DropTarget, HoveringAnswersByCtrlAndLeavingChangesNothing) {
 
 TEST_F(DropTarget, ReadOnlyDocumentRefusesEveryDrop) {
     editor->Doc().ReadOnly = 1;
-    UnicodeOnlyData data(u"x");
+    OtherProgramsData data(u"x");
     EXPECT_EQ(EnterAndDrop(&data, At(editor->View(), 1, 0), 0, DROPEFFECT_COPY | DROPEFFECT_MOVE),
               static_cast<DWORD>(DROPEFFECT_NONE));
     EXPECT_EQ(JoinedText(editor->Doc()), "abc\r\ndef");
@@ -231,7 +231,7 @@ TEST_F(DropTarget, DragOverNearAnEdgeRunsTheViewsScrollTimer) {
     const auto scrolling = [&] {
         return editor->Window().Timers().count(CPfxEditView::kDragScrollTimer) == 1;
     };
-    UnicodeOnlyData data(u"x");
+    OtherProgramsData data(u"x");
     const platform::Rect client = editor->Window().ClientRect();
     const POINTL bottom = window.Screen(platform::Point{100, client.bottom - 2});
     const POINTL middle = window.Screen(platform::Point{100, client.bottom / 2});
@@ -635,7 +635,7 @@ private:
 
 // Text dragged from elsewhere rests near the bottom edge of a view in a real window: OLE's loop
 // calls the window's drop target, the view starts its scroll timer through the window, and the
-// timer's messages arrive during the drag and scroll the view. Nothing is dropped (Esc).
+// timer's messages arrive during the drag and scroll the view. The drag is then cancelled.
 TEST(HostedDropTarget, HoverNearTheBottomEdgeScrollsTheView) {
     NoOleLeaks noLeaks;
     Gbk gbk;
