@@ -18,7 +18,7 @@ std::vector<HWND>& ModelessWindows() {
     return windows;
 }
 
-void Register(HWND window) {
+void Remember(HWND window) {
     auto& windows = ModelessWindows();
     if (window != nullptr && std::find(windows.begin(), windows.end(), window) == windows.end())
         windows.push_back(window);
@@ -42,7 +42,7 @@ void Win32Dialogs::ShowReplace(HWND owner, SearchWindows& search, const FindOpti
     if (ReplaceWindow() == nullptr) {
         m_replace.reset();
         m_replace = std::make_unique<dlg::ReplaceDialog>(owner, search, options);
-        Register(m_replace->Window());
+        AddModeless(m_replace->Window());
     }
     m_replace->Reseed(seed, inSelection);
 }
@@ -53,6 +53,10 @@ void Win32Dialogs::CloseReplace() {
 
 HWND Win32Dialogs::ReplaceWindow() const {
     return m_replace != nullptr ? m_replace->Window() : nullptr;
+}
+
+void Win32Dialogs::AddModeless(HWND dialog) {
+    Remember(dialog);
 }
 
 void Win32Dialogs::ShowAbout(HWND owner) {

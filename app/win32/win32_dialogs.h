@@ -40,6 +40,9 @@ public:
     // Escape and the mnemonics work in the open modeless dialogs. True when the message was
     // handled (the loop then neither translates nor dispatches it).
     static bool PreTranslateMessage(MSG& message);
+    // Other modeless dialogs of the program (the build's windows) join the keyboard handling
+    // until they are destroyed.
+    static void AddModeless(HWND dialog);
 
 private:
     std::unique_ptr<dlg::ReplaceDialog> m_replace;

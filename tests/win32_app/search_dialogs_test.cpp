@@ -219,6 +219,29 @@ TEST_F(SearchDialogs, TheReplaceWindowsKeyboardThroughTheMessageLoop) {
     EXPECT_FALSE(app::Win32Dialogs::PreTranslateMessage(afterwards));
 }
 
+INT_PTR CALLBACK PlainDialog(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG;
+}
+
+// Another part of the program's modeless dialog gets the same keys once added, until it goes.
+TEST_F(SearchDialogs, OtherModelessDialogsJoinTheKeyboardHandling) {
+    HWND dialog = CreateDialogParamW(
+        GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PELLICOR_INTEGER), nullptr, PlainDialog, 0);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    HWND value = GetDlgItem(dialog, IDC_INTEGER_VALUE);
+    SetFocus(value);
+    MSG before = Key(value, WM_KEYDOWN, VK_TAB);
+    EXPECT_FALSE(app::Win32Dialogs::PreTranslateMessage(before));
+    app::Win32Dialogs::AddModeless(dialog);
+    MSG tab = Key(value, WM_KEYDOWN, VK_TAB);
+    EXPECT_TRUE(app::Win32Dialogs::PreTranslateMessage(tab));
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDOK));
+    DestroyWindow(dialog);
+    MSG after = Key(value, WM_KEYDOWN, VK_TAB);
+    EXPECT_FALSE(app::Win32Dialogs::PreTranslateMessage(after));
+}
+
 // The program's picture at 48 by 48 and the texts; 确定 and Escape both close it.
 TEST_F(SearchDialogs, TheAboutWindow) {
     for (const int close : {IDOK, IDCANCEL}) {
