@@ -61,6 +61,7 @@ TEST(DialogForms, StartNamesSplitIntoFolderAndOfferedFile) {
     } cases[] = {
         {"C:\\work\\代码 1\\prog.asm", false, {"C:\\work\\代码 1", "prog.asm"}},
         {"C:/work/prog.asm", false, {"C:/work", "prog.asm"}},
+        {"C:\\work\\代码/code.bin", false, {"C:\\work\\代码", "code.bin"}},
         {"C:\\prog.asm", false, {"C:\\", "prog.asm"}},
         {"\\prog.asm", false, {"\\", "prog.asm"}},
         {"prog.asm", false, {"", "prog.asm"}},

@@ -198,6 +198,37 @@ TEST_F(UserDialogs, TheSaveDialogAddsTheExtensionAndNamesTheFilter) {
     EXPECT_EQ(chosen->filter, "汇编文件(*.asm *.inc)");
 }
 
+// Choosing a file that exists asks first; No goes back to the dialog.
+TEST_F(UserDialogs, TheSaveDialogAsksBeforeReplacingAFile) {
+    const std::string existing = folder.Write("旧 程序.asm", "old");
+    for (const bool replace : {false, true}) {
+        ModalScript script;
+        script
+            .Then([&](HWND dialog) {
+                TypeFileName(dialog, existing);
+                SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+            })
+            .Then([&](HWND question) {
+                EXPECT_NE(GetDlgItem(question, IDYES), nullptr) << "a Yes/No question";
+                SendMessageW(question, WM_COMMAND, replace ? IDYES : IDNO, 0);
+            });
+        if (!replace) {
+            script.Then([](HWND dialog) {
+                EXPECT_NE(FileNameBox(dialog), nullptr) << "back in the file dialog";
+                SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            });
+        }
+        const auto chosen = Answered(script, [&] {
+            return real.SaveFileName({"t", "汇编文件(*.asm *.inc)", folder.Path()});
+        });
+        EXPECT_EQ(chosen.has_value(), replace);
+        if (chosen) {
+            EXPECT_EQ(app::AbsolutePath(chosen->path), existing);
+        }
+    }
+    EXPECT_EQ(logictest::TempFolder::Read(existing), "old") << "the dialog only chooses";
+}
+
 // The dialog opens on the editor's font and gives it back unchanged on OK.
 TEST_F(UserDialogs, TheFontDialogStartsFromTheCurrentFont) {
     platform::LogFont font;
