@@ -32,6 +32,23 @@ void TypeFileName(HWND dialog, const std::string& name) {
     SetWindowTextW(box, app::dlg::WideFromUtf8(name).c_str());
 }
 
+// The picture a message box shows: its visible icon control's icon, else null.
+HICON ShownIcon(HWND box) {
+    HICON shown = nullptr;
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM out) -> BOOL {
+            if (ClassOf(child) == L"Static" && IsWindowVisible(child) &&
+                (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+                *reinterpret_cast<HICON*>(out) =
+                    reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    return shown;
+}
+
 struct UserDialogs : logictest::Logic {
     app::Win32UserDialogs real;
 
@@ -49,6 +66,7 @@ TEST_F(UserDialogs, MessageBoxesShowTheRequestAndGiveTheButtonPressed) {
     const struct {
         app::MessageRequest request;
         std::string caption;
+        LPCWSTR icon;  // the system picture shown, null for none
         std::vector<int> buttons;
         int press;
         MessageAnswer answer;
@@ -56,30 +74,48 @@ TEST_F(UserDialogs, MessageBoxesShowTheRequestAndGiveTheButtonPressed) {
         {{"当前文档已经修改，是否保存？", "询问", MessageIcon::Question,
           MessageButtons::YesNoCancel},
          "询问",
+         IDI_QUESTION,
          {IDYES, IDNO, IDCANCEL},
          IDNO,
          MessageAnswer::No},
         {{"当前文档已经修改，是否保存？", "询问", MessageIcon::Question,
           MessageButtons::YesNoCancel},
          "询问",
+         IDI_QUESTION,
          {IDYES, IDNO, IDCANCEL},
          IDCANCEL,  // also Escape and the close box
          MessageAnswer::Cancel},
         {{"覆盖吗？", "", MessageIcon::Warning, MessageButtons::YesNo},
          "Pellicor",
+         IDI_WARNING,
          {IDYES, IDNO},
          IDYES,
          MessageAnswer::Yes},
         {{"搜索字符串未找到!", "", MessageIcon::Warning, MessageButtons::Ok},
          "Pellicor",
+         IDI_WARNING,
          {IDOK},
          IDOK,
+         MessageAnswer::Ok},
+        {{"已替换 2 处。", "", MessageIcon::Information, MessageButtons::Ok},
+         "Pellicor",
+         IDI_INFORMATION,
+         {IDOK},
+         IDOK,
+         MessageAnswer::Ok},
+        {{"没有图标", "标题", MessageIcon::None, MessageButtons::Ok},
+         "标题",
+         nullptr,
+         {IDOK},
+         IDCANCEL,  // Escape
          MessageAnswer::Ok},
     };
     for (const auto& c : cases) {
         ModalScript script;
         script.Then([&](HWND box) {
             EXPECT_EQ(Caption(box), c.caption);
+            EXPECT_EQ(ShownIcon(box), c.icon ? LoadIconW(nullptr, c.icon) : nullptr)
+                << c.request.text;
             const std::vector<std::string> texts = StaticTexts(box);
             EXPECT_NE(std::find(texts.begin(), texts.end(), c.request.text), texts.end())
                 << c.request.text;
