@@ -100,9 +100,12 @@ TEST_F(SearchDialogs, TheFindWindowClosesOnlyWhenItFinds) {
             EXPECT_EQ(LastMessage(), "搜索字符串未找到!");
             EXPECT_TRUE(findOptions.text.empty());
             TypeInto(dialog, IDC_FIND_TEXT, "MOV EBX");
-            SetChecked(dialog, IDC_WHOLE_WORD, true);
             SendDlgItemMessageW(dialog, IDC_DIRECTION, CB_SETCURSEL, app::kFindAll, 0);
-            Press(dialog, IDOK);
+            // From the keyboard, through the window's own loop: Alt+W ticks 匹配整个词组,
+            // Enter presses the default button.
+            HWND box = GetDlgItem(dialog, IDC_FIND_TEXT);
+            PostMessageW(box, WM_SYSCHAR, L'w', 1 << 29);
+            PostMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
         });
     OpenFind(script, "");
     EXPECT_EQ(script.Seen(), (std::vector<std::string>{"查找", "查找", "查找"}));
