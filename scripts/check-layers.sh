@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a folder includes a header from a layer it must not depend on.
 # Direction: app -> component -> view -> document; every layer -> platform;
-# platform/qt and platform/headless -> platform only; only platform/qt and app include Qt,
+# platform/qt, platform/win32 and platform/headless -> platform only; only platform/qt and app
+# include Qt,
 # and in app/nasm only its Qt windows and wait (the converter links no Qt).
 set -u
 root=${1:-.}
@@ -28,6 +29,7 @@ check platform "editor/|app/|platform/qt/|platform/headless/|$qt" "editor, app, 
 check platform/headless "editor/|app/|platform/qt/|$qt" "editor, app or Qt" headless_editor
 check platform/headless "editor/component/|app/|platform/qt/|$qt" "component, app or Qt"
 check platform/qt "editor/|app/|platform/headless/" "editor, app or headless"
+check platform/win32 "editor/|app/|platform/qt/|platform/headless/|$qt" "editor, app, Qt or headless"
 check editor/document "editor/view/|editor/component/|app/|platform/qt/|platform/headless/|$qt" "view, component, app, Qt or platform implementations"
 check editor/view "editor/component/|app/|platform/qt/|platform/headless/|$qt" "component, app, Qt or platform implementations"
 check editor/component "app/|platform/qt/|platform/headless/|$qt" "app, Qt or platform implementations" test_host

@@ -9,6 +9,7 @@
 
 namespace platform {
 
+class GdiFont;
 class GdiFontWidthCache;
 
 // Text bytes are decoded with the ANSI code page the same way for measuring and drawing. A tab
@@ -49,21 +50,21 @@ public:
     bool UsesCachedWidths() const { return m_widths != nullptr; }
     // The bytes as the surface draws them: decoded, tabs as spaces.
     static std::wstring DecodeForDrawing(const char* bytes, int length);
-    // A LogFont as GDI's: face name decoded from the code page, the code page's character set
-    // when the record leaves it to the system, the null font's face when it has none.
-    static LOGFONTW ToLogFontW(const LogFont& font);
 
 private:
     struct MeasuringDc;
-    GdiSurface(std::unique_ptr<MeasuringDc> measuring);
-    void Restore();
+    explicit GdiSurface(std::unique_ptr<MeasuringDc> measuring);
+    static bool LaysOutLikeScreen(HDC dc);
+    // Draws each character at its cached advance.
+    void DrawAtCachedAdvances(int x, int y, const char* bytes, int length, const RECT* opaque);
 
     std::unique_ptr<MeasuringDc> m_measuring;  // set for measuring-only surfaces
     HDC m_dc = nullptr;
     bool m_draws = true;
+    bool m_screenText = true;  // the DC lays text out as the screen does (not a printer)
     Rect m_paintRect;
     int m_savedState = 0;
-    std::shared_ptr<class GdiFont> m_font;
+    std::shared_ptr<GdiFont> m_font;
     GdiFontWidthCache* m_widths = nullptr;  // the font's cache on screens, else null
     COLORREF m_textColour = 0x000000;
     COLORREF m_backColour = 0xFFFFFF;
