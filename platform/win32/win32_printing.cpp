@@ -81,6 +81,7 @@ Win32PrintDevice::Win32PrintDevice(HDC dc, const PrintSheet& sheet, Pages pages)
 Win32PrintDevice::~Win32PrintDevice() {
     if (m_pageDc != nullptr) EndPage();
     m_measuring.reset();
+    if (m_scratch != nullptr) ::DeleteEnhMetaFile(::CloseEnhMetaFile(m_scratch));
 }
 
 Rect Win32PrintDevice::PageRect() const {
@@ -102,7 +103,12 @@ COLORREF Win32PrintDevice::NearestColour(COLORREF colour) const {
 
 DrawSurface& Win32PrintDevice::Surface() {
     if (m_page) return *m_page;
-    if (!m_measuring) m_measuring = std::make_unique<GdiSurface>(m_dc, PageRect());
+    if (!m_measuring) {
+        // Text on metafiles is measured the way it is laid out there: in whole stretches.
+        if (m_pages == Pages::Metafiles) m_scratch = BeginMetafilePage();
+        HDC measuring = m_scratch != nullptr ? m_scratch : m_dc;
+        m_measuring = std::make_unique<GdiSurface>(measuring, PageRect());
+    }
     return *m_measuring;
 }
 

@@ -90,6 +90,7 @@ private:
     HDC BeginMetafilePage();
 
     HDC m_dc;
+    HDC m_scratch = nullptr;  // metafile pages: measured on a metafile too, as they are drawn
     PrintSheet m_sheet;
     Pages m_pages;
     std::unique_ptr<GdiSurface> m_measuring;

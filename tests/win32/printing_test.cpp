@@ -95,10 +95,6 @@ std::u16string Printed(int line) {
     return Number(line) + SourceLine(line);
 }
 
-std::u16string ToU16(const std::wstring& text) {
-    return std::u16string(text.begin(), text.end());
-}
-
 // ---- Windows ---------------------------------------------------------------------------------
 
 // A shown top-level window standing in for the editor's frame; a posted kRunCheck message
@@ -170,7 +166,7 @@ protected:
         View().SetEditInfo(&language);
         editor->Doc().ShowRuler = 0;
         editor->Doc().ShowLineNumbers = 1;
-        editor->Doc().SetTitle(u8"源程序.asm");
+        editor->Doc().SetTitle("源程序.asm");
         platform::LogFont font;
         font.lfHeight = -16;
         font.lfCharSet = 134;  // GB2312
@@ -226,7 +222,9 @@ TEST_F(Win32Printing, PagesHoldTheLinesInOrderWithTheirExactText) {
         const std::vector<std::u16string> rows = RowsOf(pages[page - 1].Get());
         ASSERT_FALSE(rows.empty());
         if (page == 1) perPage = static_cast<int>(rows.size());
-        if (page < predicted) EXPECT_EQ(static_cast<int>(rows.size()), perPage);
+        if (page < predicted) {
+            EXPECT_EQ(static_cast<int>(rows.size()), perPage);
+        }
         EXPECT_EQ(next, (page - 1) * perPage + 1);
         for (const std::u16string& row : rows) {
             ASSERT_LE(next, kLines);
@@ -540,7 +538,7 @@ TEST(Win32PrintService, DocumentTitlesAreUtf8NamesElseCodePageBytes) {
         std::wstring expected;
     };
     const Case cases[] = {
-        {u8"源程序.asm", L"源程序.asm"},
+        {"源程序.asm", L"源程序.asm"},
         {"\xD4\xB4\xB3\xCC\xD0\xF2.asm", L"源程序.asm"},  // GBK bytes are no UTF-8
         {"", L""},
     };
