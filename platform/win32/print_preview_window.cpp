@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <vector>
 
+#include "platform/code_page.h"
 #include "platform/document.h"
 #include "platform/preview_print.h"
 
@@ -29,9 +32,9 @@ struct ButtonSpec {
     const wchar_t* text;
 };
 constexpr ButtonSpec kButtons[] = {
-    {PrintPreviewWindow::kPrint, L"打印(&P)..."},   {PrintPreviewWindow::kFirst, L"首页"},
-    {PrintPreviewWindow::kPrevious, L"上一页"},     {PrintPreviewWindow::kNext, L"下一页"},
-    {PrintPreviewWindow::kLast, L"末页"},           {PrintPreviewWindow::kClose, L"关闭(&C)"},
+    {PrintPreviewWindow::kPrint, L"打印(&P)..."}, {PrintPreviewWindow::kFirst, L"首页"},
+    {PrintPreviewWindow::kPrevious, L"上一页"},   {PrintPreviewWindow::kNext, L"下一页"},
+    {PrintPreviewWindow::kLast, L"末页"},         {PrintPreviewWindow::kClose, L"关闭(&C)"},
 };
 
 bool RegisterPreviewClass(WNDPROC procedure) {
@@ -53,13 +56,63 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
     ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
 }
 
-HFONT CreateUiFont() {
+// Whether `font` draws every character of `text` with a glyph of its own.
+bool HasGlyphs(HDC dc, const LOGFONTW& font, const std::wstring& text) {
+    HFONT handle = ::CreateFontIndirectW(&font);
+    if (handle == nullptr) return false;
+    HGDIOBJ old = ::SelectObject(dc, handle);
+    std::vector<WORD> glyphs(text.size());
+    const DWORD done = ::GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()),
+                                          glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+    ::SelectObject(dc, old);
+    ::DeleteObject(handle);
+    return done == text.size() &&
+           std::find(glyphs.begin(), glyphs.end(), WORD{0xFFFF}) == glyphs.end();
+}
+
+struct FaceSearch {
+    HDC dc;
+    LOGFONTW font;
+    const std::wstring* text;
+    bool found = false;
+};
+
+int CALLBACK TryFace(const LOGFONTW* face, const TEXTMETRICW*, DWORD, LPARAM data) {
+    auto& search = *reinterpret_cast<FaceSearch*>(data);
+    if (face->lfFaceName[0] == L'@') return 1;  // vertical writing
+    LOGFONTW candidate = search.font;
+    std::copy(std::begin(face->lfFaceName), std::end(face->lfFaceName), candidate.lfFaceName);
+    if (!HasGlyphs(search.dc, candidate, *search.text)) return 1;
+    search.font = candidate;
+    search.found = true;
+    return 0;
+}
+
+// The message font, or when it lacks some of the captions' characters (Chinese on a system
+// set up for another language, or digits in a fallback face), the first face of the code
+// page's character set that has them all.
+HFONT CreateUiFont(const std::wstring& captions) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
         return nullptr;
     }
-    return ::CreateFontIndirectW(&metrics.lfMessageFont);
+    LOGFONTW font = metrics.lfMessageFont;
+    HDC dc = ::GetDC(nullptr);
+    if (!HasGlyphs(dc, font, captions)) {
+        CHARSETINFO charset{};
+        const auto codePage = static_cast<UINT_PTR>(AnsiCodePage().Number());
+        if (::TranslateCharsetInfo(reinterpret_cast<DWORD*>(codePage), &charset, TCI_SRCCODEPAGE)) {
+            font.lfCharSet = static_cast<BYTE>(charset.ciCharset);
+        }
+        FaceSearch search{dc, font, &captions};
+        LOGFONTW wanted{};
+        wanted.lfCharSet = font.lfCharSet;
+        ::EnumFontFamiliesExW(dc, &wanted, &TryFace, reinterpret_cast<LPARAM>(&search), 0);
+        if (search.found) font = search.font;
+    }
+    ::ReleaseDC(nullptr, dc);
+    return ::CreateFontIndirectW(&font);
 }
 
 }  // namespace
@@ -152,8 +205,8 @@ HBITMAP PrintPreviewWindow::Snapshot() const {
 std::wstring PrintPreviewWindow::Caption() const {
     if (m_hwnd == nullptr) return std::wstring();
     std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(m_hwnd)) + 1, L'\0');
-    text.resize(static_cast<size_t>(::GetWindowTextW(m_hwnd, text.data(),
-                                                      static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<size_t>(::GetWindowTextW(m_hwnd, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -161,8 +214,8 @@ namespace {
 std::wstring ControlText(HWND control) {
     if (control == nullptr) return std::wstring();
     std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<size_t>(::GetWindowTextW(control, text.data(),
-                                                      static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<size_t>(::GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 }  // namespace
@@ -183,9 +236,8 @@ bool PrintPreviewWindow::Create() {
     if (!RegisterPreviewClass(&WindowProc)) return false;
     const std::wstring caption = L"打印预览 - " + Win32PrintService::TitleOf(m_view);
     m_hwnd = ::CreateWindowExW(0, kClassName, caption.c_str(),
-                               WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                               CW_USEDEFAULT, 800, 900, m_setup.owner, nullptr,
-                               ::GetModuleHandleW(nullptr), this);
+                               WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                               800, 900, m_setup.owner, nullptr, ::GetModuleHandleW(nullptr), this);
     if (m_hwnd == nullptr) return false;
     CreateControls();
     LayOutControls();
@@ -194,12 +246,14 @@ bool PrintPreviewWindow::Create() {
 }
 
 void PrintPreviewWindow::CreateControls() {
-    m_uiFont = CreateUiFont();
+    std::wstring captions = m_setup.sheetNote + CounterFor(1234567890, 0);
+    for (const ButtonSpec& button : kButtons) captions += button.text;
+    m_uiFont = CreateUiFont(captions);
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
     auto make = [&](const wchar_t* cls, const wchar_t* text, DWORD style, int id) {
-        HWND control = ::CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                                         m_hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                         instance, nullptr);
+        HWND control =
+            ::CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, m_hwnd,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
         if (control != nullptr && m_uiFont != nullptr) {
             ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_uiFont), FALSE);
         }

@@ -22,7 +22,7 @@ struct PrintSheet {
     int resolutionY = 600;
     Rect paper{0, 0, 4960, 7016};
     Rect printable{0, 0, 4960, 7016};  // in sheet coordinates
-    bool greyscale = false;             // the printer prints greys only
+    bool greyscale = false;            // the printer prints greys only
 
     // A4 at 600 dpi, all of it printable: the sheet used when there is no printer.
     static PrintSheet DefaultA4();
@@ -151,7 +151,9 @@ public:
     bool PrintPages(CView& view, PrintInfo& info) override;
     bool RunPreview(CView& view, PrintInfo& info) override;
 
-    void SetMetafileOutput(std::optional<MetafileOutput> output) { m_metafiles = std::move(output); }
+    void SetMetafileOutput(std::optional<MetafileOutput> output) {
+        m_metafiles = std::move(output);
+    }
     // Called once the preview is shown, inside its message loop (to drive or close it).
     void SetPreviewShownHook(std::function<void(PrintPreviewWindow&)> hook) {
         m_previewShown = std::move(hook);

@@ -95,6 +95,23 @@ std::u16string Printed(int line) {
     return Number(line) + SourceLine(line);
 }
 
+// Whether the control's font has a glyph of its own for every character of its caption.
+bool DrawsItsCaption(HWND control) {
+    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(
+        static_cast<size_t>(::GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    std::erase(text, L'&');
+    HDC dc = ::GetDC(control);
+    HGDIOBJ old =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+    std::vector<WORD> glyphs(text.size());
+    ::GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                       GGI_MARK_NONEXISTING_GLYPHS);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(control, dc);
+    return !text.empty() && std::find(glyphs.begin(), glyphs.end(), WORD{0xFFFF}) == glyphs.end();
+}
+
 // ---- Windows ---------------------------------------------------------------------------------
 
 // A shown top-level window standing in for the editor's frame; a posted kRunCheck message
@@ -110,8 +127,8 @@ public:
             return ::RegisterClassW(&wc);
         }();
         EXPECT_NE(atom, 0);
-        hwnd = ::CreateWindowExW(0, L"PellicorPrintTestTop", L"top", WS_OVERLAPPEDWINDOW, 0, 0,
-                                 640, 480, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        hwnd = ::CreateWindowExW(0, L"PellicorPrintTestTop", L"top", WS_OVERLAPPEDWINDOW, 0, 0, 640,
+                                 480, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
         ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
     ~TopWindow() { ::DestroyWindow(hwnd); }
@@ -310,6 +327,12 @@ TEST_F(Win32Printing, PreviewShowsTheViewsPagesUnderItsCaptionWhileTheOwnerWaits
     int pages = -1;
     bool ownerEnabled = true;
     Preview([&](PrintPreviewWindow& preview) {
+        // Chinese captions and digits alike come out in glyphs, not in boxes.
+        for (int id :
+             {PrintPreviewWindow::kPrint, PrintPreviewWindow::kFirst, PrintPreviewWindow::kClose,
+              PrintPreviewWindow::kCounter, PrintPreviewWindow::kNote}) {
+            EXPECT_TRUE(DrawsItsCaption(preview.Button(id))) << id;
+        }
         caption = preview.Caption();
         counter = preview.CounterText();
         pages = preview.PageCount();
@@ -320,7 +343,7 @@ TEST_F(Win32Printing, PreviewShowsTheViewsPagesUnderItsCaptionWhileTheOwnerWaits
     EXPECT_GT(pages, 1);
     EXPECT_EQ(pages, static_cast<int>(service.LastJob().toPage));
     EXPECT_EQ(pages, printed);
-    EXPECT_EQ(counter, PrintPreviewWindow::CounterFor(1, pages));
+    EXPECT_EQ(counter, L"第 1 页，共 " + std::to_wstring(pages) + L" 页");
     EXPECT_FALSE(ownerEnabled);
     EXPECT_TRUE(::IsWindowEnabled(top.hwnd));
 }
