@@ -350,7 +350,7 @@ void PrintPreviewWindow::OnPrint() {
         if (handler()) Close();
         return;
     }
-    if (m_setup.print && m_setup.print()) Close();
+    if (m_setup.print && m_setup.print(m_hwnd)) Close();
 }
 
 void PrintPreviewWindow::Close() {

@@ -21,8 +21,9 @@ public:
         std::wstring sheetNote;  // says which sheet the pages are laid out on
         HWND owner = nullptr;    // disabled while the preview runs
         // The Print button, when no preview print handler is installed: runs the print dialog
-        // and prints; true when the pages went out (the preview then closes).
-        std::function<bool()> print;
+        // (owned by the preview window given) and prints; true when the pages went out (the
+        // preview then closes).
+        std::function<bool(HWND preview)> print;
         // Called once the window is shown, from inside the preview's message loop.
         std::function<void(PrintPreviewWindow&)> shown;
     };

@@ -278,7 +278,7 @@ bool Win32PrintService::ChoosePrinter(CView& view, PrintInfo& info) {
     }
     PRINTDLGW dialog{};
     dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = OwnerOf(view);
+    dialog.hwndOwner = m_dialogOwner != nullptr ? m_dialogOwner : OwnerOf(view);
     dialog.hDevMode = m_printer.DevMode();  // the last choice comes up again
     dialog.hDevNames = m_printer.DevNames();
     dialog.Flags = PD_ALLPAGES | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE;
@@ -377,9 +377,13 @@ bool Win32PrintService::RunPreview(CView& view, PrintInfo& info) {
     setup.reference = printerDc != nullptr ? printerDc : screen;
     // Print from the preview: the print dialog, then the same pages on the printer; the
     // preview closes once they went out.
-    setup.print = [this, &view] {
+    setup.print = [this, &view](HWND preview) {
+        // The dialog belongs to the preview: the view's window stays disabled under it.
+        m_dialogOwner = preview;
         PrintInfo job;
-        if (!ChoosePrinter(view, job)) return false;
+        const bool chosen = ChoosePrinter(view, job);
+        m_dialogOwner = nullptr;
+        if (!chosen) return false;
         PrintPages(view, job);
         return true;
     };

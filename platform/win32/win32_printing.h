@@ -173,6 +173,7 @@ private:
     bool PrintToPrinter(CView& view, PrintInfo& info);
 
     ChosenPrinter m_printer;
+    HWND m_dialogOwner = nullptr;  // the preview, while it asks for the printer
     std::optional<MetafileOutput> m_metafiles;
     std::function<void(PrintPreviewWindow&)> m_previewShown;
     std::vector<EnhancedMetafile> m_printedPages;

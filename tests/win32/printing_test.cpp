@@ -555,6 +555,47 @@ TEST(Win32PrintDevice, CanvasPagesAreClearedAndHandedOverOneByOne) {
     EXPECT_EQ(darkPerPage, (std::vector<int>{400, 0}));
 }
 
+// The preview's margin guides: dotted, across the page whatever the row clip, which the page's
+// drawing still has afterwards.
+TEST(Win32PrintDevice, DottedLinesIgnoreTheClipAndLeaveItInPlace) {
+    PrintSheet sheet;
+    sheet.resolutionX = sheet.resolutionY = 96;
+    sheet.paper = sheet.printable = platform::Rect{0, 0, 180, 80};
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 180, 80);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    constexpr COLORREF kGuide = RGB(0, 0, 255);
+    constexpr COLORREF kFill = RGB(255, 0, 0);
+    std::vector<COLORREF> line;
+    std::vector<COLORREF> column;
+    COLORREF insideClip = 0;
+    {
+        platform::Win32PrintDevice device(dc, sheet, platform::Win32PrintDevice::Pages::Canvas);
+        device.DottedLine({0, 40}, {180, 40}, kGuide);  // before any page: nothing to draw on
+        ASSERT_TRUE(device.StartPage());
+        for (int x = 0; x < 180; ++x) EXPECT_EQ(::GetPixel(dc, x, 40), RGB(255, 255, 255));
+        device.Surface().SetClip(platform::Rect{0, 0, 50, 20});
+        device.DottedLine({0, 40}, {180, 40}, kGuide);
+        device.Surface().FillRect(platform::Rect{0, 0, 180, 80}, kFill);
+        for (int x = 0; x < 180; ++x) line.push_back(::GetPixel(dc, x, 40));
+        for (int y = 0; y < 80; ++y) column.push_back(::GetPixel(dc, 100, y));
+        insideClip = ::GetPixel(dc, 10, 10);
+        ASSERT_TRUE(device.EndPage());
+    }
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    const auto guide = std::count(line.begin(), line.end(), kGuide);
+    const auto paper = std::count(line.begin(), line.end(), RGB(255, 255, 255));
+    EXPECT_GT(guide, 40);  // dots all along, far past the clip's right edge at 50
+    EXPECT_GT(paper, 40);  // and gaps between them
+    EXPECT_EQ(guide + paper, 180);
+    EXPECT_EQ(insideClip, kFill);
+    EXPECT_EQ(std::count(column.begin(), column.end(), kFill), 0);  // the fill stayed clipped
+}
+
 TEST(Win32PrintService, DocumentTitlesAreUtf8NamesElseCodePageBytes) {
     struct Case {
         std::string title;
