@@ -281,7 +281,8 @@ bool Win32PrintService::ChoosePrinter(CView& view, PrintInfo& info) {
     dialog.hwndOwner = m_dialogOwner != nullptr ? m_dialogOwner : OwnerOf(view);
     dialog.hDevMode = m_printer.DevMode();  // the last choice comes up again
     dialog.hDevNames = m_printer.DevNames();
-    dialog.Flags = PD_ALLPAGES | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE;
+    dialog.Flags =
+        PD_ALLPAGES | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE;
     // The dialog counts pages in 16 bits; "to the end" is its highest page.
     dialog.nMinPage = DialogPage(info.minPage);
     dialog.nMaxPage = std::max(dialog.nMinPage, DialogPage(info.maxPage));
@@ -332,6 +333,7 @@ bool Win32PrintService::PrintToPrinter(CView& view, PrintInfo& info) {
     DOCINFOW document{};
     document.cbSize = sizeof document;
     document.lpszDocName = title.c_str();
+    document.lpszOutput = m_outputFile.empty() ? nullptr : m_outputFile.c_str();
     bool result = false;
     if (::StartDocW(dc, &document) > 0) {
         {

@@ -154,6 +154,9 @@ public:
     void SetMetafileOutput(std::optional<MetafileOutput> output) {
         m_metafiles = std::move(output);
     }
+    // Printer jobs go to this file (in the printer's language) instead of the printer's port;
+    // empty: to the port.
+    void SetPrinterOutputFile(std::wstring path) { m_outputFile = std::move(path); }
     // Called once the preview is shown, inside its message loop (to drive or close it).
     void SetPreviewShownHook(std::function<void(PrintPreviewWindow&)> hook) {
         m_previewShown = std::move(hook);
@@ -174,6 +177,7 @@ private:
 
     ChosenPrinter m_printer;
     HWND m_dialogOwner = nullptr;  // the preview, while it asks for the printer
+    std::wstring m_outputFile;
     std::optional<MetafileOutput> m_metafiles;
     std::function<void(PrintPreviewWindow&)> m_previewShown;
     std::vector<EnhancedMetafile> m_printedPages;

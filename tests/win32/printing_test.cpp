@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -20,6 +22,7 @@
 #include "platform/win32/native_window.h"
 #include "platform/win32/print_preview_window.h"
 #include "platform/win32/win32_printing.h"
+#include "tests/win32/printing_test_printer.h"
 
 namespace {
 
@@ -516,6 +519,134 @@ TEST_F(Win32Printing, PrintButtonOfThePreview) {
         EXPECT_EQ(handlerCalls, c.handler ? 1 : 0);
         EXPECT_EQ(service.PrintedPages().size(), c.prints ? allPages : 1u);
     }
+}
+
+// ---- A printer driver ----------------------------------------------------------------------
+
+// What a PostScript job holds: its page count and the colours it sets (red, green, blue).
+struct PostScriptJob {
+    int pages = -1;
+    std::vector<std::array<double, 3>> colours;
+    std::string title;
+};
+
+PostScriptJob ReadPostScript(const std::wstring& path) {
+    PostScriptJob job;
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    if (file == nullptr) return job;
+    char line[4096];
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        int pages = 0;
+        double red = 0;
+        double green = 0;
+        double blue = 0;
+        if (std::sscanf(line, "%%%%Pages: %d", &pages) == 1) job.pages = pages;
+        int end = 0;  // set only when the operator's name matched too
+        if (std::sscanf(line, "%lf %lf %lf setrgbcolor%n", &red, &green, &blue, &end) == 3 &&
+            end > 0) {
+            job.colours.push_back({red, green, blue});
+        } else if (std::sscanf(line, "%lf setgray%n", &red, &end) == 1 && end > 0) {
+            job.colours.push_back({red, red, red});
+        }
+        if (std::strncmp(line, "%%Title:", 8) == 0) job.title = line + 8;
+    }
+    std::fclose(file);
+    return job;
+}
+
+std::wstring TempFile(const wchar_t* name) {
+    wchar_t directory[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, directory);
+    const std::wstring path = std::wstring(directory) + name;
+    ::DeleteFileW(path.c_str());
+    return path;
+}
+
+// The fixture's document on a PostScript printer of the system's own driver, A4 at 600 dpi
+// with a quarter-inch border it cannot print on; jobs are written to a file.
+class Win32PrinterDriver : public Win32Printing {
+protected:
+    void SetUp() override {
+        Win32Printing::SetUp();
+        if (!printer.Ready()) GTEST_SKIP() << printer.Why();
+        service.SetMetafileOutput(std::nullopt);
+        service.SetPrinterOutputFile(output);
+    }
+    void TearDown() override {
+        ::DeleteFileW(output.c_str());
+        Win32Printing::TearDown();
+    }
+    // The printer's sheet as its driver reports it.
+    static PrintSheet DriverSheet() {
+        HDC dc = ::CreateDCW(L"WINSPOOL", printing_test::TestPrinter::kName, nullptr, nullptr);
+        EXPECT_NE(dc, nullptr);
+        const PrintSheet sheet = PrintSheet::OfPrinter(dc);
+        ::DeleteDC(dc);
+        return sheet;
+    }
+
+    printing_test::TestPrinter printer;
+    std::wstring output = TempFile(L"pellicor_print_test.ps");
+};
+
+TEST_F(Win32PrinterDriver, PrintsThePagesTheViewLaysOutForThePrintersSheet) {
+    // 595 x 842 points at 600 dpi, the border 18 points on every side.
+    const PrintSheet sheet = DriverSheet();
+    EXPECT_EQ(sheet.resolutionX, 600);
+    EXPECT_EQ(sheet.paper, (platform::Rect{0, 0, 595 * 600 / 72, 842 * 600 / 72}));
+    EXPECT_EQ(sheet.printable.left, 150);
+    EXPECT_EQ(sheet.printable.top, 150);
+    EXPECT_EQ(sheet.printable.right, (595 - 18) * 600 / 72);
+    EXPECT_EQ(sheet.printable.bottom, (842 - 18) * 600 / 72);
+
+    ASSERT_TRUE(View().OnFilePrint(/*direct=*/true));
+    const int printed = static_cast<int>(service.LastJob().toPage);
+    const PostScriptJob job = ReadPostScript(output);
+    EXPECT_GT(printed, 1);
+    EXPECT_EQ(job.pages, printed);
+    EXPECT_NE(job.title.find("asm"), std::string::npos) << job.title;
+
+    // The same sheet in metafiles: the same pagination.
+    service.SetMetafileOutput(Win32PrintService::MetafileOutput{sheet});
+    ASSERT_EQ(View().OnFilePrint(/*direct=*/true), true);
+    EXPECT_EQ(static_cast<int>(service.PrintedPages().size()), printed);
+}
+
+TEST_F(Win32PrinterDriver, MonochromeJobSettingsPrintGreysAndColourOnesColours) {
+    for (const bool monochrome : {false, true}) {
+        SCOPED_TRACE(monochrome);
+        ASSERT_TRUE(printer.SetMonochrome(monochrome));
+        ::DeleteFileW(output.c_str());
+        Win32PrintService fresh;  // reads the printer's settings anew
+        fresh.SetPrinterOutputFile(output);
+        ASSERT_TRUE(View().OnFilePrint(/*direct=*/true));
+        const PostScriptJob job = ReadPostScript(output);
+        ASSERT_GT(job.pages, 0);
+        ASSERT_FALSE(job.colours.empty());
+        const bool allGrey = std::all_of(job.colours.begin(), job.colours.end(),
+                                         [](auto& c) { return c[0] == c[1] && c[1] == c[2]; });
+        EXPECT_EQ(allGrey, monochrome);
+        // The keywords' blue, as the language gives it, only on a colour job.
+        const bool blue = std::find(job.colours.begin(), job.colours.end(),
+                                    std::array<double, 3>{0, 0, 1}) != job.colours.end();
+        EXPECT_EQ(blue, !monochrome);
+    }
+}
+
+TEST_F(Win32PrinterDriver, PreviewLaysThePagesOutOnThePrintersSheet) {
+    ASSERT_TRUE(View().OnFilePrint(/*direct=*/true));
+    const int printed = static_cast<int>(service.LastJob().toPage);
+    ::DeleteFileW(output.c_str());
+    std::wstring note;
+    int pages = -1;
+    Preview([&](PrintPreviewWindow& preview) {
+        note = preview.NoteText();
+        pages = preview.PageCount();
+        ::PostMessageW(preview.Handle(), WM_CLOSE, 0, 0);
+    });
+    EXPECT_NE(note.find(L"打印机纸张：A4，600 dpi"), std::wstring::npos);
+    EXPECT_EQ(pages, printed);
+    EXPECT_EQ(::GetFileAttributesW(output.c_str()), INVALID_FILE_ATTRIBUTES);  // nothing printed
 }
 
 // ---- The device on a memory bitmap ------------------------------------------------------------
