@@ -23,6 +23,8 @@
 #include "platform/win32/print_preview_window.h"
 #include "platform/win32/win32_printing.h"
 #include "tests/win32/printing_test_printer.h"
+// The print dialog's control names; after windows.h, which it needs.
+#include <dlgs.h>
 
 namespace {
 
@@ -630,6 +632,103 @@ TEST_F(Win32PrinterDriver, MonochromeJobSettingsPrintGreysAndColourOnesColours) 
         const bool blue = std::find(job.colours.begin(), job.colours.end(),
                                     std::array<double, 3>{0, 0, 1}) != job.colours.end();
         EXPECT_EQ(blue, !monochrome);
+    }
+}
+
+// The print dialog, answered by a timer that fires inside its modal loop.
+struct DialogAnswer {
+    enum class Button { Ok, Cancel } button = Button::Ok;
+    int fromPage = 0;  // 0: all pages
+    int toPage = 0;
+    bool answered = false;
+};
+DialogAnswer* g_answer = nullptr;
+
+BOOL CALLBACK FindPrintDialog(HWND hwnd, LPARAM found) {
+    wchar_t name[16] = {};
+    ::GetClassNameW(hwnd, name, 16);
+    if (std::wstring(name) != L"#32770" || !::IsWindowVisible(hwnd)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = hwnd;
+    return FALSE;
+}
+
+void CALLBACK AnswerPrintDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &FindPrintDialog,
+                        reinterpret_cast<LPARAM>(&dialog));
+    if (dialog == nullptr || g_answer == nullptr) return;
+    ::KillTimer(nullptr, timer);
+    g_answer->answered = true;
+    if (g_answer->fromPage > 0) {
+        ::SendMessageW(::GetDlgItem(dialog, rad3), BM_CLICK, 0, 0);
+        ::SetDlgItemInt(dialog, edt1, static_cast<UINT>(g_answer->fromPage), FALSE);
+        ::SetDlgItemInt(dialog, edt2, static_cast<UINT>(g_answer->toPage), FALSE);
+    }
+    const int button = g_answer->button == DialogAnswer::Button::Ok ? IDOK : IDCANCEL;
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+}
+
+TEST_F(Win32PrinterDriver, PrintDialogChoosesThePages) {
+    ASSERT_TRUE(View().OnFilePrint(/*direct=*/true));
+    const int all = static_cast<int>(service.LastJob().toPage);
+    ASSERT_GE(all, 3);
+    struct Case {
+        const char* name;
+        DialogAnswer answer;
+        int pages;  // in the file; -1: no file
+    };
+    const Case cases[] = {
+        {"all pages", {DialogAnswer::Button::Ok, 0, 0}, all},
+        {"pages 2 to 3", {DialogAnswer::Button::Ok, 2, 3}, 2},
+        {"cancelled", {DialogAnswer::Button::Cancel, 0, 0}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::DeleteFileW(output.c_str());
+        DialogAnswer answer = c.answer;
+        g_answer = &answer;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, &AnswerPrintDialog);
+        // A cancelled dialog is no failure.
+        EXPECT_EQ(View().PrintDocument(), 1);
+        ::KillTimer(nullptr, timer);
+        g_answer = nullptr;
+        EXPECT_TRUE(answer.answered);
+        EXPECT_EQ(ReadPostScript(output).pages, c.pages);
+    }
+}
+
+// The print dialog the preview's print button opens belongs to the preview: cancelling it
+// leaves the preview open and the editor's window still waiting for it.
+TEST_F(Win32PrinterDriver, PrintButtonOfThePreviewAsksForThePrinter) {
+    struct Case {
+        DialogAnswer::Button button;
+        bool printed;
+    };
+    for (const Case c :
+         {Case{DialogAnswer::Button::Ok, true}, Case{DialogAnswer::Button::Cancel, false}}) {
+        SCOPED_TRACE(c.printed);
+        ::DeleteFileW(output.c_str());
+        DialogAnswer answer{c.button};
+        bool previewOpen = false;
+        bool ownerEnabled = true;
+        int shownPages = 0;
+        Preview([&](PrintPreviewWindow& preview) {
+            HWND hwnd = preview.Handle();
+            shownPages = preview.PageCount();
+            g_answer = &answer;
+            const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, &AnswerPrintDialog);
+            ::SendMessageW(preview.Button(PrintPreviewWindow::kPrint), BM_CLICK, 0, 0);
+            ::KillTimer(nullptr, timer);
+            g_answer = nullptr;
+            previewOpen = ::IsWindow(hwnd) != 0;
+            ownerEnabled = ::IsWindowEnabled(top.hwnd) != 0;
+            if (previewOpen) ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+        });
+        EXPECT_TRUE(answer.answered);
+        EXPECT_EQ(previewOpen, !c.printed);
+        EXPECT_EQ(ownerEnabled, c.printed);  // enabled again only once the preview closed
+        EXPECT_EQ(ReadPostScript(output).pages, c.printed ? shownPages : -1);
+        EXPECT_TRUE(::IsWindowEnabled(top.hwnd));
     }
 }
 
