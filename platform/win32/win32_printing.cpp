@@ -13,6 +13,9 @@
 #include "platform/win32/native_window.h"
 #include "platform/win32/print_preview_window.h"
 
+// After windows.h, which it needs.
+#include <winspool.h>
+
 namespace platform {
 
 // ---- Sheets ----------------------------------------------------------------------------------
@@ -268,6 +271,15 @@ namespace {
 WORD DialogPage(unsigned page) {
     return static_cast<WORD>(std::clamp<unsigned>(page, 1, 0xFFFF));
 }
+
+bool AnyPrinterInstalled() {
+    DWORD needed = 0;
+    DWORD count = 0;
+    ::EnumPrintersW(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, nullptr, 0, &needed,
+                    &count);
+    return needed > 0;
+}
+
 }  // namespace
 
 bool Win32PrintService::ChoosePrinter(CView& view, PrintInfo& info) {
@@ -288,11 +300,14 @@ bool Win32PrintService::ChoosePrinter(CView& view, PrintInfo& info) {
     dialog.nMaxPage = std::max(dialog.nMinPage, DialogPage(info.maxPage));
     dialog.nFromPage = dialog.nMinPage;
     dialog.nToPage = dialog.nMaxPage;
+    // The dialog's error code is not cleared by a cancel: only a new one tells.
+    const DWORD errorBefore = ::CommDlgExtendedError();
     const BOOL chosen = ::PrintDlgW(&dialog);
     m_printer.Adopt(dialog.hDevMode, dialog.hDevNames);
     if (!chosen) {
         // Cancelling is no failure; a dialog that could not open (no printer) is.
-        if (::CommDlgExtendedError() != 0) info.failed = true;
+        const DWORD error = ::CommDlgExtendedError();
+        if ((error != 0 && error != errorBefore) || !AnyPrinterInstalled()) info.failed = true;
         return false;
     }
     if ((dialog.Flags & PD_PAGENUMS) != 0) {

@@ -117,6 +117,39 @@ bool DrawsItsCaption(HWND control) {
     return !text.empty() && std::find(glyphs.begin(), glyphs.end(), WORD{0xFFFF}) == glyphs.end();
 }
 
+// The print dialog, answered by a timer that fires inside its modal loop.
+struct DialogAnswer {
+    enum class Button { Ok, Cancel } button = Button::Ok;
+    int fromPage = 0;  // 0: all pages
+    int toPage = 0;
+    bool answered = false;
+};
+DialogAnswer* g_answer = nullptr;
+
+BOOL CALLBACK FindPrintDialog(HWND hwnd, LPARAM found) {
+    wchar_t name[16] = {};
+    ::GetClassNameW(hwnd, name, 16);
+    if (std::wstring(name) != L"#32770" || !::IsWindowVisible(hwnd)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = hwnd;
+    return FALSE;
+}
+
+void CALLBACK AnswerPrintDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &FindPrintDialog,
+                        reinterpret_cast<LPARAM>(&dialog));
+    if (dialog == nullptr || g_answer == nullptr) return;
+    ::KillTimer(nullptr, timer);
+    g_answer->answered = true;
+    if (g_answer->fromPage > 0) {
+        ::SendMessageW(::GetDlgItem(dialog, rad3), BM_CLICK, 0, 0);
+        ::SetDlgItemInt(dialog, edt1, static_cast<UINT>(g_answer->fromPage), FALSE);
+        ::SetDlgItemInt(dialog, edt2, static_cast<UINT>(g_answer->toPage), FALSE);
+    }
+    const int button = g_answer->button == DialogAnswer::Button::Ok ? IDOK : IDCANCEL;
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+}
+
 // ---- Windows ---------------------------------------------------------------------------------
 
 // A shown top-level window standing in for the editor's frame; a posted kRunCheck message
@@ -321,6 +354,13 @@ TEST_F(Win32Printing, PrintingWithoutAnyPrinterFails) {
     if (probe.UseDefault()) GTEST_SKIP() << "a printer is installed: this checks its absence";
     service.SetMetafileOutput(std::nullopt);
     EXPECT_FALSE(View().OnFilePrint(/*direct=*/true));
+    // Through the dialog: whatever the system says about the missing printer is answered.
+    DialogAnswer answer;
+    g_answer = &answer;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, &AnswerPrintDialog);
+    EXPECT_EQ(View().PrintDocument(), 0);
+    ::KillTimer(nullptr, timer);
+    g_answer = nullptr;
 }
 
 // ---- The preview -----------------------------------------------------------------------------
@@ -633,39 +673,6 @@ TEST_F(Win32PrinterDriver, MonochromeJobSettingsPrintGreysAndColourOnesColours) 
                                     std::array<double, 3>{0, 0, 1}) != job.colours.end();
         EXPECT_EQ(blue, !monochrome);
     }
-}
-
-// The print dialog, answered by a timer that fires inside its modal loop.
-struct DialogAnswer {
-    enum class Button { Ok, Cancel } button = Button::Ok;
-    int fromPage = 0;  // 0: all pages
-    int toPage = 0;
-    bool answered = false;
-};
-DialogAnswer* g_answer = nullptr;
-
-BOOL CALLBACK FindPrintDialog(HWND hwnd, LPARAM found) {
-    wchar_t name[16] = {};
-    ::GetClassNameW(hwnd, name, 16);
-    if (std::wstring(name) != L"#32770" || !::IsWindowVisible(hwnd)) return TRUE;
-    *reinterpret_cast<HWND*>(found) = hwnd;
-    return FALSE;
-}
-
-void CALLBACK AnswerPrintDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND dialog = nullptr;
-    ::EnumThreadWindows(::GetCurrentThreadId(), &FindPrintDialog,
-                        reinterpret_cast<LPARAM>(&dialog));
-    if (dialog == nullptr || g_answer == nullptr) return;
-    ::KillTimer(nullptr, timer);
-    g_answer->answered = true;
-    if (g_answer->fromPage > 0) {
-        ::SendMessageW(::GetDlgItem(dialog, rad3), BM_CLICK, 0, 0);
-        ::SetDlgItemInt(dialog, edt1, static_cast<UINT>(g_answer->fromPage), FALSE);
-        ::SetDlgItemInt(dialog, edt2, static_cast<UINT>(g_answer->toPage), FALSE);
-    }
-    const int button = g_answer->button == DialogAnswer::Button::Ok ? IDOK : IDCANCEL;
-    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
 }
 
 TEST_F(Win32PrinterDriver, PrintDialogChoosesThePages) {
