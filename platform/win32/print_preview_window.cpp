@@ -134,11 +134,14 @@ PrintPreviewWindow::~PrintPreviewWindow() {
 // ---- Pages -----------------------------------------------------------------------------------
 
 void PrintPreviewWindow::Render() {
+    // Every page is laid out before the window shows; a long document takes a while.
+    HCURSOR previous = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
     m_rendered = m_info;
     Win32PrintDevice device(m_setup.reference, m_setup.sheet, Win32PrintDevice::Pages::Metafiles);
     RunPrintPages(m_view, device, m_rendered);
     m_pages = device.TakeMetafiles();
     m_current = 0;
+    ::SetCursor(previous);
 }
 
 // The sheet scaled to fit the desk below the tool row, kept in proportion and centred.
