@@ -7,9 +7,9 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/code_page.h"
 #include "platform/document.h"
 #include "platform/preview_print.h"
+#include "platform/win32/ui_font.h"
 
 namespace platform {
 
@@ -54,65 +54,6 @@ bool RegisterPreviewClass(WNDPROC procedure) {
 void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
     ::SetBkColor(dc, colour);
     ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
-}
-
-// Whether `font` draws every character of `text` with a glyph of its own.
-bool HasGlyphs(HDC dc, const LOGFONTW& font, const std::wstring& text) {
-    HFONT handle = ::CreateFontIndirectW(&font);
-    if (handle == nullptr) return false;
-    HGDIOBJ old = ::SelectObject(dc, handle);
-    std::vector<WORD> glyphs(text.size());
-    const DWORD done = ::GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()),
-                                          glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
-    ::SelectObject(dc, old);
-    ::DeleteObject(handle);
-    return done == text.size() &&
-           std::find(glyphs.begin(), glyphs.end(), WORD{0xFFFF}) == glyphs.end();
-}
-
-struct FaceSearch {
-    HDC dc;
-    LOGFONTW font;
-    const std::wstring* text;
-    bool found = false;
-};
-
-int CALLBACK TryFace(const LOGFONTW* face, const TEXTMETRICW*, DWORD, LPARAM data) {
-    auto& search = *reinterpret_cast<FaceSearch*>(data);
-    if (face->lfFaceName[0] == L'@') return 1;  // vertical writing
-    LOGFONTW candidate = search.font;
-    std::copy(std::begin(face->lfFaceName), std::end(face->lfFaceName), candidate.lfFaceName);
-    if (!HasGlyphs(search.dc, candidate, *search.text)) return 1;
-    search.font = candidate;
-    search.found = true;
-    return 0;
-}
-
-// The message font, or when it lacks some of the captions' characters (Chinese on a system
-// set up for another language, or digits in a fallback face), the first face of the code
-// page's character set that has them all.
-HFONT CreateUiFont(const std::wstring& captions) {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-        return nullptr;
-    }
-    LOGFONTW font = metrics.lfMessageFont;
-    HDC dc = ::GetDC(nullptr);
-    if (!HasGlyphs(dc, font, captions)) {
-        CHARSETINFO charset{};
-        const auto codePage = static_cast<UINT_PTR>(AnsiCodePage().Number());
-        if (::TranslateCharsetInfo(reinterpret_cast<DWORD*>(codePage), &charset, TCI_SRCCODEPAGE)) {
-            font.lfCharSet = static_cast<BYTE>(charset.ciCharset);
-        }
-        FaceSearch search{dc, font, &captions};
-        LOGFONTW wanted{};
-        wanted.lfCharSet = font.lfCharSet;
-        ::EnumFontFamiliesExW(dc, &wanted, &TryFace, reinterpret_cast<LPARAM>(&search), 0);
-        if (search.found) font = search.font;
-    }
-    ::ReleaseDC(nullptr, dc);
-    return ::CreateFontIndirectW(&font);
 }
 
 }  // namespace
@@ -251,7 +192,7 @@ bool PrintPreviewWindow::Create() {
 void PrintPreviewWindow::CreateControls() {
     std::wstring captions = m_setup.sheetNote + CounterFor(1234567890, 0);
     for (const ButtonSpec& button : kButtons) captions += button.text;
-    m_uiFont = CreateUiFont(captions);
+    m_uiFont = CreateUiFontFor(captions);
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
     auto make = [&](const wchar_t* cls, const wchar_t* text, DWORD style, int id) {
         HWND control =

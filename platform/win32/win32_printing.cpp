@@ -12,6 +12,7 @@
 #include "platform/win32/gdi_surface.h"
 #include "platform/win32/native_window.h"
 #include "platform/win32/print_preview_window.h"
+#include "platform/win32/print_progress_window.h"
 
 // After windows.h, which it needs.
 #include <winspool.h>
@@ -143,6 +144,7 @@ HDC Win32PrintDevice::BeginMetafilePage() {
 
 bool Win32PrintDevice::StartPage() {
     if (m_pageDc != nullptr && !EndPage()) return false;
+    if (m_pageStarting && !m_pageStarting()) return false;
     switch (m_pages) {
         case Pages::Printer:
             if (::StartPage(m_dc) <= 0) return false;
@@ -244,6 +246,10 @@ HWND Win32PrintService::OwnerOf(const CView& view) {
     return hwnd != nullptr ? ::GetAncestor(hwnd, GA_ROOT) : nullptr;
 }
 
+HWND Win32PrintService::WindowsOwner(const CView& view) const {
+    return m_previewOwner != nullptr ? m_previewOwner : OwnerOf(view);
+}
+
 std::wstring Win32PrintService::TitleOf(const CView& view) {
     const CDocument* doc = view.GetDocument();
     const std::string title = doc != nullptr ? doc->GetTitle() : std::string();
@@ -290,7 +296,7 @@ bool Win32PrintService::ChoosePrinter(CView& view, PrintInfo& info) {
     }
     PRINTDLGW dialog{};
     dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = m_dialogOwner != nullptr ? m_dialogOwner : OwnerOf(view);
+    dialog.hwndOwner = WindowsOwner(view);
     dialog.hDevMode = m_printer.DevMode();  // the last choice comes up again
     dialog.hDevNames = m_printer.DevNames();
     dialog.Flags =
@@ -351,11 +357,19 @@ bool Win32PrintService::PrintToPrinter(CView& view, PrintInfo& info) {
     document.lpszOutput = m_outputFile.empty() ? nullptr : m_outputFile.c_str();
     bool result = false;
     if (::StartDocW(dc, &document) > 0) {
+        PrintProgressWindow progress(WindowsOwner(view), title);
         {
             Win32PrintDevice device(dc, sheet, Win32PrintDevice::Pages::Printer);
+            device.SetPageStarting([&] {
+                progress.ShowPage(info.currentPage);
+                return !progress.Cancelled();
+            });
             result = RunPrintPages(view, device, info);
         }
-        if (result) {
+        if (progress.Cancelled()) {
+            ::AbortDoc(dc);
+            result = true;  // the user's choice, not a failure
+        } else if (result) {
             result = ::EndDoc(dc) > 0;
         } else {
             ::AbortDoc(dc);
@@ -395,14 +409,14 @@ bool Win32PrintService::RunPreview(CView& view, PrintInfo& info) {
     // Print from the preview: the print dialog, then the same pages on the printer; the
     // preview closes once they went out.
     setup.print = [this, &view](HWND preview) {
-        // The dialog belongs to the preview: the view's window stays disabled under it.
-        m_dialogOwner = preview;
+        // The dialog and the job's progress belong to the preview: the view's window stays
+        // disabled under it.
+        m_previewOwner = preview;
         PrintInfo job;
         const bool chosen = ChoosePrinter(view, job);
-        m_dialogOwner = nullptr;
-        if (!chosen) return false;
-        PrintPages(view, job);
-        return true;
+        if (chosen) PrintPages(view, job);
+        m_previewOwner = nullptr;
+        return chosen;
     };
     {
         PrintPreviewWindow window(view, info, std::move(setup));

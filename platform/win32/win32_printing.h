@@ -79,6 +79,10 @@ public:
     bool StartPage() override;
     bool EndPage() override;
 
+    // Called before each page starts; false stops the job there (the user cancelled).
+    void SetPageStarting(std::function<bool()> pageStarting) {
+        m_pageStarting = std::move(pageStarting);
+    }
     // Canvas pages: called at the end of each page with its 1-based number.
     void SetPageDone(std::function<void(int page)> pageDone) { m_pageDone = std::move(pageDone); }
     // Metafile pages recorded so far, in printing order (moved out).
@@ -98,6 +102,7 @@ private:
     HDC m_pageDc = nullptr;  // the context of the page being drawn
     int m_pageNumber = 0;
     std::function<void(int)> m_pageDone;
+    std::function<bool()> m_pageStarting;
     std::vector<EnhancedMetafile> m_metafiles;
 };
 
@@ -172,11 +177,13 @@ public:
     static std::wstring TitleOf(const CView& view);
 
 private:
+    // The window the print dialog and the progress window belong to.
+    HWND WindowsOwner(const CView& view) const;
     bool PrintToMetafiles(CView& view, PrintInfo& info);
     bool PrintToPrinter(CView& view, PrintInfo& info);
 
     ChosenPrinter m_printer;
-    HWND m_dialogOwner = nullptr;  // the preview, while it asks for the printer
+    HWND m_previewOwner = nullptr;  // the preview, while its print button prints
     std::wstring m_outputFile;
     std::optional<MetafileOutput> m_metafiles;
     std::function<void(PrintPreviewWindow&)> m_previewShown;

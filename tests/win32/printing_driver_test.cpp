@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/print_progress_window.h"
 #include "tests/win32/printing_test_fixture.h"
 
 namespace {
@@ -135,6 +136,47 @@ TEST_F(Win32PrinterDriver, PreviewLaysThePagesOutOnThePrintersSheet) {
     EXPECT_NE(note.find(L"打印机纸张：A4，600 dpi"), std::wstring::npos);
     EXPECT_EQ(pages, printed);
     EXPECT_EQ(::GetFileAttributesW(output.c_str()), INVALID_FILE_ATTRIBUTES);  // nothing printed
+}
+
+// The job's progress window, answered from a timer while the pages go out: Cancel once it
+// says the given page.
+struct ProgressAnswer {
+    std::wstring cancelAt;
+    std::wstring seen;  // the page line when Cancel was pressed
+    bool ownerEnabled = true;
+    HWND owner = nullptr;
+};
+ProgressAnswer* g_progress = nullptr;
+
+void CALLBACK AnswerProgress(HWND, UINT, UINT_PTR, DWORD) {
+    HWND window = ::FindWindowW(platform::PrintProgressWindow::kClassName, nullptr);
+    if (window == nullptr || g_progress == nullptr || !g_progress->seen.empty()) return;
+    wchar_t page[64] = {};
+    ::GetDlgItemTextW(window, platform::PrintProgressWindow::kPage, page, 64);
+    if (g_progress->cancelAt != page) return;
+    g_progress->seen = page;
+    g_progress->ownerEnabled = ::IsWindowEnabled(g_progress->owner) != 0;
+    ::SendMessageW(::GetDlgItem(window, IDCANCEL), BM_CLICK, 0, 0);
+}
+
+TEST_F(Win32PrinterDriver, CancelInTheProgressWindowStopsTheJobWithoutFailing) {
+    ASSERT_TRUE(View().OnFilePrint(/*direct=*/true));
+    const int all = static_cast<int>(service.LastJob().toPage);
+    ASSERT_GE(all, 3);
+    ::DeleteFileW(output.c_str());
+    ProgressAnswer answer;
+    answer.cancelAt = L"第 2 页";
+    answer.owner = top.hwnd;
+    g_progress = &answer;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &AnswerProgress);
+    EXPECT_TRUE(View().OnFilePrint(/*direct=*/true));
+    ::KillTimer(nullptr, timer);
+    g_progress = nullptr;
+    EXPECT_EQ(answer.seen, L"第 2 页");
+    EXPECT_FALSE(answer.ownerEnabled);  // the editor waited for the job
+    EXPECT_TRUE(::IsWindowEnabled(top.hwnd));
+    EXPECT_EQ(::FindWindowW(platform::PrintProgressWindow::kClassName, nullptr), nullptr);
+    EXPECT_LT(ReadPostScript(output).pages, all);
 }
 
 }  // namespace
