@@ -1,5 +1,6 @@
-// Printing on Win32: a print device over a GDI device context, the print dialog, printer jobs,
-// pages recorded as enhanced metafiles, and the print service that opens the preview.
+// Printing on Win32: a print device over a GDI device context, the print dialog, printer jobs
+// (with their progress and Cancel), pages recorded as enhanced metafiles, and the print service
+// that opens the preview.
 #pragma once
 
 #include <functional>
@@ -156,6 +157,7 @@ public:
     bool PrintPages(CView& view, PrintInfo& info) override;
     bool RunPreview(CView& view, PrintInfo& info) override;
 
+    // nullopt: the printer and its dialog again.
     void SetMetafileOutput(std::optional<MetafileOutput> output) {
         m_metafiles = std::move(output);
     }
