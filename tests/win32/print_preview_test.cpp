@@ -45,8 +45,7 @@ TEST_F(Win32Printing, PreviewShowsTheViewsPagesUnderItsCaptionWhileTheOwnerWaits
 }
 
 TEST_F(Win32Printing, PreviewWithoutAPrinterUsesTheDefaultSheetAndSaysSo) {
-    platform::ChosenPrinter probe;
-    if (probe.UseDefault()) GTEST_SKIP() << "a printer is installed: the preview uses its sheet";
+    if (AnyPrinterInstalled()) GTEST_SKIP() << "a printer is installed: the preview uses its sheet";
     const int onA4 = Print();
     service.SetMetafileOutput(std::nullopt);
     std::wstring note;

@@ -103,8 +103,7 @@ TEST_F(Win32Printing, PrintingNeedsTheViewsTopLevelWindowShown) {
 }
 
 TEST_F(Win32Printing, PrintingWithoutAnyPrinterFails) {
-    platform::ChosenPrinter probe;
-    if (probe.UseDefault()) GTEST_SKIP() << "a printer is installed: this checks its absence";
+    if (AnyPrinterInstalled()) GTEST_SKIP() << "a printer is installed: this checks its absence";
     service.SetMetafileOutput(std::nullopt);
     EXPECT_FALSE(View().OnFilePrint(/*direct=*/true));
     // Through the dialog: whatever the system says about the missing printer is answered.

@@ -124,6 +124,7 @@ struct DialogAnswer {
     int fromPage = 0;  // 0: all pages
     int toPage = 0;
     bool answered = false;
+    HWND dialog = nullptr;  // the last one answered
 };
 inline DialogAnswer* g_answer = nullptr;
 
@@ -135,13 +136,20 @@ inline BOOL CALLBACK FindPrintDialog(HWND hwnd, LPARAM found) {
     return FALSE;
 }
 
-inline void CALLBACK AnswerPrintDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+// Answers the first dialog as told and cancels any that follows it (a printer that asks for a
+// file name, a message), so that no test waits on a window nobody closes.
+inline void CALLBACK AnswerPrintDialog(HWND, UINT, UINT_PTR, DWORD) {
     HWND dialog = nullptr;
     ::EnumThreadWindows(::GetCurrentThreadId(), &FindPrintDialog,
                         reinterpret_cast<LPARAM>(&dialog));
-    if (dialog == nullptr || g_answer == nullptr) return;
-    ::KillTimer(nullptr, timer);
+    if (dialog == nullptr || g_answer == nullptr || dialog == g_answer->dialog) return;
+    if (g_answer->answered) {
+        g_answer->dialog = dialog;
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return;
+    }
     g_answer->answered = true;
+    g_answer->dialog = dialog;
     if (g_answer->fromPage > 0) {
         ::SendMessageW(::GetDlgItem(dialog, rad3), BM_CLICK, 0, 0);
         ::SetDlgItemInt(dialog, edt1, static_cast<UINT>(g_answer->fromPage), FALSE);
@@ -149,6 +157,15 @@ inline void CALLBACK AnswerPrintDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     }
     const int button = g_answer->button == DialogAnswer::Button::Ok ? IDOK : IDCANCEL;
     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+}
+
+// Whether any printer is installed, default or not.
+inline bool AnyPrinterInstalled() {
+    DWORD needed = 0;
+    DWORD count = 0;
+    ::EnumPrintersW(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, nullptr, 0, &needed,
+                    &count);
+    return needed > 0;
 }
 
 // ---- Windows ---------------------------------------------------------------------------------

@@ -71,6 +71,7 @@ public:
             m_why = "the system's PostScript driver is not there (not Wine?)";
             return;
         }
+        RemoveLeftover();
         PRINTER_INFO_2W info{};
         info.pPrinterName = const_cast<wchar_t*>(kName);
         info.pDriverName = const_cast<wchar_t*>(kName);
@@ -123,6 +124,15 @@ public:
     }
 
 private:
+    // A printer an interrupted run left behind.
+    static void RemoveLeftover() {
+        HANDLE leftover = nullptr;
+        PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+        if (!::OpenPrinterW(const_cast<wchar_t*>(kName), &leftover, &access)) return;
+        ::DeletePrinter(leftover);
+        ::ClosePrinter(leftover);
+    }
+
     static bool WriteDescription(const std::wstring& path) {
         HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
