@@ -3,7 +3,8 @@
 # Direction: app -> component -> view -> document; every layer -> platform;
 # platform/qt, platform/win32 and platform/headless -> platform only; only platform/qt and app
 # include Qt,
-# and in app/nasm only its Qt windows and wait (the converter links no Qt).
+# and in app/nasm only its Qt windows and wait (the converter links no Qt). app/logic, the
+# application's decisions for every shell, includes no toolkit, no windows.h and no shell.
 set -u
 root=${1:-.}
 cd "$root" || exit 2
@@ -13,7 +14,9 @@ check() {  # folder, forbidden include pattern, reason[, file prefix to skip]; n
     local folder=$1 pattern=$2 reason=$3
     [ -d "$folder" ] || return 0
     local hits
-    hits=$(find "$folder" -maxdepth 1 \( -name '*.h' -o -name '*.cpp' \) ! -name "${4:-}*" | sort |
+    # Without a prefix nothing is skipped (an empty one would match, and skip, every file).
+    local skip=${4:-}
+    hits=$(find "$folder" -maxdepth 1 \( -name '*.h' -o -name '*.cpp' \) ! -name "${skip:-/}*" | sort |
         xargs -r grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($pattern)" 2>/dev/null)
     if [ -n "$hits" ]; then
         echo "layering: $folder must not include $reason:"
@@ -35,6 +38,10 @@ check editor/view "editor/component/|app/|platform/qt/|platform/headless/|$qt" "
 check editor/component "app/|platform/qt/|platform/headless/|$qt" "app, Qt or platform implementations" test_host
 # test_host.* is the test host: units on headless windows.
 check editor/component "app/|platform/qt/|$qt" "app or Qt"
+win32_api='windows\.h|platform/win32/'
+check app/logic "$qt|$win32_api|platform/qt/|platform/headless/|app/qt/|app/win32/|app/nasm/(qt_|output_window|result_window)" "Qt, windows.h, a platform implementation or a shell"
+# app/qt is the Qt shell; it may not reach into another shell.
+check app/qt "app/win32/|platform/win32/|windows\.h" "the Win32 shell or windows.h"
 # app/nasm: the build core and the converter (pellicor_nasm) use no Qt; the Qt windows and the
 # event-loop wait (pellicor_nasm_widgets) are the files listed here.
 nasm_qt_files='^app/nasm/(qt_[a-z_]+|output_window|result_window)\.(h|cpp)$'

@@ -49,8 +49,10 @@ int ComponentTestHost::HostEntryFunction(int code, void* record) {
 }
 
 void ComponentTestHost::OnEvent(HostEventRecord& record) {
-    m_events.push_back(Event{UnitFromIds(record.hostWindowId, record.hostUnitId), record.number,
-                             record.args});
+    m_events.push_back(
+        Event{UnitFromIds(record.hostWindowId, record.hostUnitId), record.number, record.args});
+    // A copy: the listener may raise further events, which grow the record.
+    if (m_listener) m_listener(Event(m_events.back()));
     auto it = m_eventResults.find(record.number);
     if (it == m_eventResults.end()) return;
     record.returned = true;

@@ -1,6 +1,7 @@
 // ComponentTestHost: a host program for tests, driving units through the component's entries.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -49,6 +50,10 @@ public:
     void DeleteLanguage(int record);
 
     const std::vector<Event>& Events() const { return m_events; }
+    /// Called with each event as it is raised, after it is recorded (a program's handler).
+    void SetEventListener(std::function<void(const Event&)> listener) {
+        m_listener = std::move(listener);
+    }
     void ClearEvents() { m_events.clear(); }
     /// What the handler of an event number returns from now on (nullopt: no value).
     void SetEventResult(int eventNumber, std::optional<bool> result);
@@ -105,6 +110,7 @@ private:
     std::map<int, UnitSlot> m_units;
     std::map<int, std::unique_ptr<KivCodeEditTypeInfo>> m_records;
     std::vector<Event> m_events;
+    std::function<void(const Event&)> m_listener;
     std::map<int, bool> m_eventResults;
     std::vector<int> m_destroyed;
     int m_nextUnit = 1;

@@ -16,11 +16,11 @@
 #include <memory>
 #include <string>
 
-#include "app/editor_proxy.h"
-#include "app/editor_text.h"
-#include "app/language_record.h"
-#include "app/main_window.h"
-#include "app/scripted_dialogs.h"
+#include "app/logic/editor_proxy.h"
+#include "app/qt/editor_text.h"
+#include "app/qt/language_record.h"
+#include "app/qt/main_window.h"
+#include "tests/app/qt_scripted_dialogs.h"
 
 // Readable failures for Qt strings.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -31,7 +31,7 @@ namespace apptest {
 
 struct AppWindow : ::testing::Test {
     app::AppGlobals globals;
-    app::ScriptedDialogs dialogs;
+    QtScriptedDialogs dialogs;
     std::unique_ptr<app::MainWindow> window;
     QTemporaryDir folder;
 

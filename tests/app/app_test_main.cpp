@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "app/qt_translations.h"
+#include "app/qt/qt_translations.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -8,7 +8,8 @@
 #include <QTest>
 #include <QTextCursor>
 
-#include "app/build_commands.h"
+#include "app/logic/build_commands.h"
+#include "app/qt/qt_build_windows.h"
 #include "app/nasm/output_window.h"
 #include "app/nasm/qt_build_messages.h"
 #include "app/nasm/result_window.h"
@@ -95,7 +96,7 @@ TEST_F(Build, CopyButtonPutsStatementAndCommentLinesOnTheClipboard) {
 // offscreen, closing a modal window leaves no window active for the next key.)
 TEST_F(Build, CtrlF7CompilesToAFileAndF7ToTheStatement) {
     SetText("ret");
-    QWidget* view = Editor().Widget()->findChild<QAbstractScrollArea*>();
+    QWidget* view = window->EditorWidget()->findChild<QAbstractScrollArea*>();
     ASSERT_NE(view, nullptr);
     const QString target = folder.filePath("hot.bin");
     dialogs.QueueSaveFile(target);
@@ -119,7 +120,7 @@ TEST_F(Build, FailedBuildPutsTheCaretOnTheErrorLineAndFillsTheOutputWindow) {
     window->CompileToInlineCode();
     EXPECT_EQ(Caret().line, 2);
     EXPECT_EQ(Caret().column, 0);
-    nasm::OutputWindow* output = window->Build().Messages().Windows().CurrentOutputWindow();
+    nasm::OutputWindow* output = window->BuildWindows().Windows().CurrentOutputWindow();
     ASSERT_NE(output, nullptr);
     EXPECT_TRUE(output->isVisible());
     const QString text = output->TextBox()->toPlainText();

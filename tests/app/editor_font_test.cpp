@@ -9,8 +9,8 @@
 #include <QFontMetrics>
 #include <cstring>
 
-#include "app/editor_font.h"
-#include "app/editor_text.h"
+#include "app/qt/editor_font.h"
+#include "app/qt/editor_text.h"
 
 namespace {
 

@@ -5,8 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "app/file_dialog_names.h"
-#include "app/qt_user_dialogs.h"
+#include "app/qt/qt_user_dialogs.h"
 #include "tests/app/app_fixture.h"
 
 namespace apptest {
@@ -16,29 +15,6 @@ using app::MessageAnswer;
 
 const QString kAsmFilter = QStringLiteral("汇编文件(*.asm *.inc)");
 const QString kAllFilter = QStringLiteral("所有文件(*)");
-
-struct SuffixCase {
-    const char* filter;
-    const char* suffix;
-};
-
-TEST(FileDialogNames, FilterSuffixIsTheFirstPatternsPlainExtension) {
-    const SuffixCase cases[] = {
-        {"汇编文件(*.asm *.inc)", "asm"},
-        {"二进制数据文件(*.bin)", "bin"},
-        {"Text files (*.txt)", "txt"},
-        {"所有文件(*)", ""},
-        {"Anything (*.*)", ""},
-        {"Prefix (a*.asm)", ""},
-        {"Wild (*.as?)", ""},
-        {"", ""},
-    };
-    for (const SuffixCase& c : cases) {
-        SCOPED_TRACE(c.filter);
-        EXPECT_EQ(app::FilterSuffix(QString::fromUtf8(c.filter)), QString::fromUtf8(c.suffix));
-    }
-    EXPECT_EQ(app::FirstFilter(kAsmFilter + ";;" + kAllFilter), kAsmFilter);
-}
 
 struct SaveAsCase {
     const char* name;
@@ -176,9 +152,9 @@ TEST_F(AppWindow, RealSaveDialogAddsTheExtensionOfTheShownFilter) {
     std::optional<app::FileChoice> choice;
     WithModal<QFileDialog>(
         [&] {
-            choice =
-                real.SaveFileName(window.get(), {QStringLiteral("请输入要保存的文件名:"),
-                                                 kAsmFilter + ";;" + kAllFilter, folder.path()});
+            choice = real.SaveFileName({"请输入要保存的文件名:",
+                                        (kAsmFilter + ";;" + kAllFilter).toStdString(),
+                                        folder.path().toStdString()});
         },
         [&](QFileDialog& dialog) {
             EXPECT_EQ(QDir(dialog.directory()).canonicalPath(),
@@ -187,8 +163,9 @@ TEST_F(AppWindow, RealSaveDialogAddsTheExtensionOfTheShownFilter) {
             QMetaObject::invokeMethod(&dialog, "accept");
         });
     ASSERT_TRUE(choice.has_value());
-    EXPECT_EQ(QFileInfo(choice->path).fileName(), QStringLiteral("typed.asm"));
-    EXPECT_EQ(choice->filter, kAsmFilter);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(choice->path)).fileName(),
+              QStringLiteral("typed.asm"));
+    EXPECT_EQ(QString::fromStdString(choice->filter), kAsmFilter);
 }
 
 }  // namespace

@@ -454,8 +454,8 @@ TEST_F(AppWindow, KeyboardContextMenuOpensTheEditMenuAtTheCaret) {
         ASSERT_TRUE(Editor().ContextMenuScreenPoint(x, y));
         EXPECT_EQ(shownAt, QPoint(x, y));
         // Below the caret's line: the third row of the text, inside the editor.
-        const QPoint inEditor = Editor().Widget()->mapFromGlobal(QPoint(x, y));
-        EXPECT_TRUE(Editor().Widget()->rect().contains(inEditor));
+        const QPoint inEditor = window->EditorWidget()->mapFromGlobal(QPoint(x, y));
+        EXPECT_TRUE(window->EditorWidget()->rect().contains(inEditor));
         EXPECT_GT(inEditor.y(), 0);
     }
 }

@@ -9,8 +9,8 @@
 #include <QRegularExpression>
 
 #include "app/nasm/result_window.h"
-#include "app/qt_translations.h"
-#include "app/qt_user_dialogs.h"
+#include "app/qt/qt_translations.h"
+#include "app/qt/qt_user_dialogs.h"
 #include "tests/app/app_fixture.h"
 
 namespace apptest {

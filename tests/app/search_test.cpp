@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/find_dialog.h"
-#include "app/replace_dialog.h"
+#include "app/qt/find_dialog.h"
+#include "app/qt/replace_dialog.h"
 #include "tests/app/app_fixture.h"
 
 namespace apptest {
@@ -158,7 +158,7 @@ struct ReplaceWindow : Search {
     }
     std::vector<QString> MessageTexts() const {
         std::vector<QString> texts;
-        for (const app::MessageRequest& m : dialogs.Messages()) texts.push_back(m.text);
+        for (const QtMessage& m : dialogs.Messages()) texts.push_back(m.text);
         return texts;
     }
 };

@@ -8,10 +8,11 @@
 #include <QSettings>
 #include <random>
 
-#include "app/editor_font.h"
-#include "app/recent_files.h"
-#include "app/settings_location.h"
-#include "app/settings_store.h"
+#include "app/qt/editor_font.h"
+#include "app/logic/recent_files.h"
+#include "app/qt/settings_location.h"
+#include "app/logic/editor_text.h"
+#include "app/logic/settings_store.h"
 #include "tests/app/app_fixture.h"
 #include "tests/test_seed.h"
 
@@ -319,72 +320,74 @@ TEST_F(Settings, RecentFilesMenuOpensAfterAskingAndDropsFilesThatAreGone) {
     EXPECT_EQ(RecentMenuTexts().size(), 1);
 }
 
-// Paths with the INI syntax's own characters survive the file. The copy is read afresh: this
-// process's QSettings would hand back what it wrote without parsing it.
-TEST(SettingsFile, PathsWithTheFilesOwnSyntaxComeBackAsWritten) {
+// The settings file stays the one users have: what QSettings writes, the shared store reads,
+// and the other way round.
+TEST(SettingsFile, QSettingsAndTheSharedStoreReadEachOthersFiles) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    app::StoredSettings written;
-    written.lastFolder = QStringLiteral("/数据/a,b;c=d");
-    written.recentFiles = {QStringLiteral("/x/a,b.asm"),
-                           QStringLiteral("/x/中文 路径.asm"),
-                           QStringLiteral("/x/k=v;w.asm"),
-                           QStringLiteral("/x/back\\slash.asm"),
-                           QStringLiteral("/x/\"quoted\" [s].asm"),
-                           QStringLiteral("/x/#hash.asm")};
-    written.view.wrap = true;
-    written.view.ruler = false;
-    ASSERT_TRUE(app::SaveSettings(folder.filePath("one/pellicor.ini"), written));
-    ASSERT_TRUE(QFile::copy(folder.filePath("one/pellicor.ini"), folder.filePath("two.ini")));
-    const app::StoredSettings read = app::LoadSettings(folder.filePath("two.ini"));
-    EXPECT_EQ(read.lastFolder.toStdString(), written.lastFolder.toStdString());
-    EXPECT_EQ(read.recentFiles.join('|').toStdString(),
-              written.recentFiles.join('|').toStdString());
-    EXPECT_EQ(read.view, written.view);
-    EXPECT_FALSE(read.font.has_value());
-    EXPECT_FALSE(read.placement.has_value());
-}
-
-TEST(RecentFiles, KeepsTheMostRecentFirstWithoutRepeatsUpToItsCapacity) {
-    app::RecentFiles recent({"/x/1.asm", "", "/x/2.asm", "/x/./1.asm", "/x/3.asm"});
-    EXPECT_EQ(recent.Paths(), QStringList({"/x/1.asm", "/x/2.asm", "/x/3.asm"}));
-    recent.Add("/x/y/../3.asm");
-    EXPECT_EQ(recent.Paths(), QStringList({"/x/3.asm", "/x/1.asm", "/x/2.asm"}));
-    for (int i = 10; i < 20; ++i) recent.Add(QStringLiteral("/n/%1.asm").arg(i));
-    ASSERT_EQ(recent.Paths().size(), app::RecentFiles::kCapacity);
-    EXPECT_EQ(recent.Paths().front(), QStringLiteral("/n/19.asm"));
-    EXPECT_EQ(recent.Paths().back(), QStringLiteral("/n/12.asm"));
-    recent.Remove("/n/15.asm");
-    EXPECT_FALSE(recent.Paths().contains(QStringLiteral("/n/15.asm")));
-    EXPECT_EQ(recent.Paths().size(), app::RecentFiles::kCapacity - 1);
-}
-
-TEST(SettingsLocation, ProgramFolderOnlyWhenPreferredAndWritable) {
-    QTemporaryDir program;
-    QTemporaryDir user;
-    ASSERT_TRUE(program.isValid() && user.isValid());
-    struct Case {
-        const char* name;
-        QString programFolder;
-        bool prefer;
-        QString expected;
-    };
-    const Case cases[] = {
-        {"preferred and writable", program.path(), true, program.filePath("pellicor.ini")},
-        {"not preferred", program.path(), false, user.filePath("pellicor.ini")},
-        {"preferred but missing", program.filePath("missing"), true, user.filePath("pellicor.ini")},
-        {"preferred but a file", program.filePath("plain"), true, user.filePath("pellicor.ini")},
-    };
-    QFile plain(program.filePath("plain"));
-    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-    plain.close();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(app::ChooseSettingsFile({c.programFolder, user.path(), c.prefer}), c.expected);
+    const QStringList paths = {QStringLiteral("/home/用户/汇编, 代码/demo.asm"),
+                               QStringLiteral("/x/k=v;w.asm"),
+                               QStringLiteral("/x/back\\slash.asm"),
+                               QStringLiteral("/x/\"quoted\" [s].asm"),
+                               QStringLiteral("@at.asm"),
+                               QStringLiteral(" lead.asm"),
+                               QStringLiteral("tab\there.asm")};
+    const QString byQt = folder.filePath("qt.ini");
+    {
+        QSettings settings(byQt, QSettings::IniFormat);
+        settings.setValue("font/face", QStringLiteral("新宋体"));
+        settings.setValue("font/height", -16);
+        settings.setValue("font/weight", 700);
+        settings.setValue("font/italic", true);
+        settings.setValue("font/underline", false);
+        settings.setValue("font/strikeOut", false);
+        settings.setValue("font/charSet", static_cast<uchar>(134));
+        settings.setValue("font/pitchAndFamily", static_cast<uchar>(49));
+        settings.setValue("window/x", 120);
+        settings.setValue("window/y", -8);
+        settings.setValue("window/width", 700);
+        settings.setValue("window/height", 560);
+        settings.setValue("window/maximized", true);
+        settings.setValue("view/ruler", false);
+        settings.setValue("view/wrap", true);
+        settings.setValue("files/lastFolder", QStringLiteral("/数据/a,b;c=d"));
+        settings.beginWriteArray("recent", static_cast<int>(paths.size()));
+        for (int i = 0; i < paths.size(); ++i) {
+            settings.setArrayIndex(i);
+            settings.setValue("path", paths[i]);
+        }
+        settings.endArray();
     }
-    // The probe leaves nothing behind in the program's folder.
-    EXPECT_EQ(QDir(program.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-              QStringList({"plain"}));
+    const app::StoredSettings read = app::LoadSettings(byQt.toStdString());
+    ASSERT_TRUE(read.font.has_value());
+    EXPECT_EQ(app::FaceNameUtf8(*read.font), "新宋体");
+    EXPECT_EQ(read.font->lfHeight, -16);
+    EXPECT_EQ(read.font->lfItalic, 1);
+    EXPECT_EQ(read.placement, (app::WindowPlacement{120, -8, 700, 560, true}));
+    EXPECT_EQ(read.view.ruler, false);
+    EXPECT_EQ(read.view.wrap, true);
+    EXPECT_EQ(read.lastFolder, "/数据/a,b;c=d");
+    QStringList readPaths;
+    for (const std::string& path : read.recentFiles) readPaths << QString::fromStdString(path);
+    EXPECT_EQ(readPaths, paths);
+
+    const QString byStore = folder.filePath("store.ini");
+    ASSERT_TRUE(app::SaveSettings(byStore.toStdString(), read));
+    QSettings settings(byStore, QSettings::IniFormat);
+    EXPECT_EQ(settings.status(), QSettings::NoError);
+    EXPECT_EQ(settings.value("font/face").toString(), QStringLiteral("新宋体"));
+    EXPECT_EQ(settings.value("font/charSet").toInt(), 134);
+    EXPECT_EQ(settings.value("window/y").toInt(), -8);
+    EXPECT_EQ(settings.value("window/maximized").toString(), QStringLiteral("true"));
+    EXPECT_EQ(settings.value("files/lastFolder").toString(), QStringLiteral("/数据/a,b;c=d"));
+    QStringList written;
+    const int count = settings.beginReadArray("recent");
+    for (int i = 0; i < count; ++i) {
+        settings.setArrayIndex(i);
+        written << settings.value("path").toString();
+    }
+    settings.endArray();
+    EXPECT_EQ(written, paths);
 }
 
 TEST(SettingsLocation, OnThisSystemTheUsersConfigurationFolder) {

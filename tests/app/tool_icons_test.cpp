@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "app/tool_icons.h"
+#include "app/qt/tool_icons.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/component_host/qt_component_host.h"
-#include "app/component_host/qt_fonts.h"
+#include "app/qt/component_host/qt_component_host.h"
+#include "app/qt/component_host/qt_fonts.h"
 #include "platform/code_page.h"
 #include "platform/qt/qt_editor_host.h"
 #include "platform/qt/qt_printing.h"
