@@ -9,6 +9,7 @@
 
 #include "platform/preview_print.h"
 #include "tests/win32/printing_test_fixture.h"
+#include "tests/win32/win32_host_fixture.h"
 
 namespace {
 
@@ -211,6 +212,39 @@ TEST_F(Win32Printing, PrintButtonOfThePreview) {
         EXPECT_EQ(handlerCalls, c.handler ? 1 : 0);
         EXPECT_EQ(service.PrintedPages().size(), c.prints ? allPages : 1u);
     }
+}
+
+// The view in the Win32 window host: its window is the one printing asks about, the preview's
+// owner waits under it, and print and preview show the same pages.
+TEST(Win32HostedPrinting, PreviewAndPrintOfAViewInTheWindowHost) {
+    win32_host_test::HostedEditor editor;
+    std::string text;
+    for (int n = 1; n <= kLines; ++n) {
+        text += (n > 1 ? "\r\n" : "") + platform::AnsiCodePage().FromUtf16(SourceLine(n));
+    }
+    editor.SetText(text);
+    editor.Doc().SetTitle("hosted.asm");
+    Win32PrintService service;
+    service.SetMetafileOutput(Win32PrintService::MetafileOutput{});
+    EXPECT_TRUE(service.HasVisibleTopLevel(editor.View()));
+    ASSERT_EQ(editor.View().PrintDocument(), 1);
+    const size_t printed = service.PrintedPages().size();
+    EXPECT_GT(printed, 1u);
+
+    int shown = -1;
+    bool hostEnabled = true;
+    std::wstring caption;
+    service.SetPreviewShownHook([&](PrintPreviewWindow& preview) {
+        ::PostMessageW(preview.Handle(), WM_CLOSE, 0, 0);
+        shown = preview.PageCount();
+        caption = preview.Caption();
+        hostEnabled = ::IsWindowEnabled(editor.Window()) != 0;
+    });
+    EXPECT_EQ(editor.View().StartPrintPreview(), 1);
+    EXPECT_EQ(shown, static_cast<int>(printed));
+    EXPECT_EQ(caption, L"打印预览 - hosted.asm");
+    EXPECT_FALSE(hostEnabled);
+    EXPECT_TRUE(::IsWindowEnabled(editor.Window()));
 }
 
 }  // namespace
