@@ -245,7 +245,8 @@ TEST_F(SearchDialogs, OtherModelessDialogsJoinTheKeyboardHandling) {
     EXPECT_FALSE(app::Win32Dialogs::PreTranslateMessage(after));
 }
 
-// The program's picture at 48 by 48 and the texts; 确定 and Escape both close it.
+// The program's picture at 48 by 48 (at 96 dots per inch) and the texts; 确定 and Escape both close
+// it.
 TEST_F(SearchDialogs, TheAboutWindow) {
     for (const int close : {IDOK, IDCANCEL}) {
         ModalScript script;
@@ -256,8 +257,11 @@ TEST_F(SearchDialogs, TheAboutWindow) {
             EXPECT_NE(SendMessageW(picture, STM_GETICON, 0, 0), 0);
             RECT place{};
             GetWindowRect(picture, &place);
-            EXPECT_EQ(place.right - place.left, 48);
-            EXPECT_EQ(place.bottom - place.top, 48);
+            HDC screen = GetDC(nullptr);
+            const int side = MulDiv(48, GetDeviceCaps(screen, LOGPIXELSY), 96);
+            ReleaseDC(nullptr, screen);
+            EXPECT_EQ(place.right - place.left, side);
+            EXPECT_EQ(place.bottom - place.top, side);
             SendMessageW(dialog, WM_COMMAND, close, 0);
         });
         script.Run([&] { windows.ShowAbout(nullptr); });
