@@ -50,6 +50,9 @@ public:
         m_dialog.Flags = flags | OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY |
                          OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
     }
+    // The dialog's record points into the strings held here.
+    FileDialog(const FileDialog&) = delete;
+    FileDialog& operator=(const FileDialog&) = delete;
 
     // The chosen path; nothing when cancelled. An offered name the dialog refuses (a title
     // with characters no file name may have) is dropped and the dialog shown again.
