@@ -188,6 +188,31 @@ TEST(DialogTemplates, CaptionsFitTheirControls) {
     }
 }
 
+// Every character of every text has a glyph in the font its control shows it in: no text
+// appears as empty boxes where the template's face is missing.
+TEST(DialogTemplates, TextsHaveTheirGlyphsInTheDialogFont) {
+    for (const Template& t : kTemplates) {
+        Made made(t.id);
+        for (const ControlText& control : t.controls) {
+            if (control.text.empty()) continue;
+            HWND window = GetDlgItem(made.Window(), control.id);
+            std::wstring text = app::dlg::WindowTextOf(window);
+            std::erase_if(text, [](wchar_t c) { return c == L'&' || c == L' '; });
+            HDC dc = GetDC(window);
+            HGDIOBJ old =
+                SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+            std::vector<WORD> glyphs(text.size());
+            GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                             GGI_MARK_NONEXISTING_GLYPHS);
+            SelectObject(dc, old);
+            ReleaseDC(window, dc);
+            for (size_t i = 0; i < text.size(); ++i) {
+                EXPECT_NE(glyphs[i], 0xFFFF) << t.id << ": " << control.text << " at " << i;
+            }
+        }
+    }
+}
+
 // Each Alt+letter is taken once, and a label's letter leads to the box it names (the next
 // control, as the dialog manager moves on from a label).
 TEST(DialogTemplates, MnemonicsAreUniqueAndLabelsLeadToTheirBoxes) {
