@@ -149,6 +149,37 @@ TEST_F(UserDialogs, AMessageOverTheReplaceWindowHoldsTheWholeProgram) {
     DestroyWindow(main);
 }
 
+// The Find window with the real dialogs behind it: what it tells the user opens over it, and
+// the user comes back to it.
+TEST_F(UserDialogs, TheFindWindowsMessagesOpenOverIt) {
+    Editor().SetText("nop");
+    app::SearchWindows search(*editor, findOptions, real);
+    app::Win32Dialogs windows;
+    HWND find = nullptr;
+    ModalScript script;
+    script
+        .Then([&](HWND dialog) {
+            find = dialog;
+            TypeInto(dialog, IDC_FIND_TEXT, "zzz");
+            Press(dialog, IDOK);
+        })
+        .Then([&](HWND box) {
+            EXPECT_EQ(GetWindow(box, GW_OWNER), find);
+            EXPECT_FALSE(IsWindowEnabled(find));
+            const std::vector<std::string> texts = StaticTexts(box);
+            EXPECT_NE(std::find(texts.begin(), texts.end(), "搜索字符串未找到!"), texts.end());
+            EXPECT_EQ(ShownIcon(box), LoadIconW(nullptr, IDI_WARNING));
+            SendMessageW(box, WM_COMMAND, IDOK, 0);
+        })
+        .Then([&](HWND dialog) {
+            EXPECT_EQ(dialog, find);
+            Press(dialog, IDCANCEL);
+        });
+    script.Run([&] { windows.ShowFind(nullptr, search, findOptions, ""); });
+    EXPECT_EQ(script.StepsLeft(), 0);
+    EXPECT_EQ(script.Unexpected(), 0);
+}
+
 // The box starts empty under the request's title and prompt; text that is no number keeps it
 // open with the text selected; confirmed empty or cancelled gives nothing.
 TEST_F(UserDialogs, TheIntegerBox) {
