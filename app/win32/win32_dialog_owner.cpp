@@ -7,16 +7,27 @@ namespace app::dlg {
 
 ModalOwner::ModalOwner(HWND preferred)
     : m_owner(preferred != nullptr ? preferred : GetActiveWindow()) {
-    if (m_owner == nullptr) return;
-    HWND root = GetAncestor(m_owner, GA_ROOTOWNER);
-    if (root != nullptr && root != m_owner && IsWindowEnabled(root)) {
-        EnableWindow(root, FALSE);
-        m_disabledRoot = root;
-    }
+    // The owner itself is disabled by the dialog, which enables it again before it goes, so
+    // that the owner takes the activation back.
+    struct Search {
+        HWND owner;
+        std::vector<HWND>* windows;
+    } search{m_owner, &m_disabled};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& found = *reinterpret_cast<Search*>(data);
+            if (window != found.owner && IsWindowVisible(window) && IsWindowEnabled(window))
+                found.windows->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    for (HWND window : m_disabled) EnableWindow(window, FALSE);
 }
 
 ModalOwner::~ModalOwner() {
-    if (m_disabledRoot != nullptr) EnableWindow(m_disabledRoot, TRUE);
+    for (HWND window : m_disabled)
+        if (IsWindow(window)) EnableWindow(window, TRUE);
 }
 
 void CentreOverOwner(HWND dialog) {

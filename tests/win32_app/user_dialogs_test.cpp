@@ -180,6 +180,33 @@ TEST_F(UserDialogs, TheFindWindowsMessagesOpenOverIt) {
     EXPECT_EQ(script.Unexpected(), 0);
 }
 
+// A question from the main window while the Replace window is open holds that one too.
+TEST_F(UserDialogs, AMessageOverTheMainWindowHoldsTheReplaceWindow) {
+    HWND main = CreateWindowExW(0, L"Static", L"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                                200, nullptr, nullptr, nullptr, nullptr);
+    app::Win32Dialogs windows;
+    windows.ShowReplace(main, logic->Search(), findOptions, "eax", false);
+    HWND replace = windows.ReplaceWindow();
+    SetActiveWindow(main);
+    ASSERT_EQ(GetActiveWindow(), main);
+    ModalScript script;
+    script.Then([&](HWND box) {
+        EXPECT_EQ(GetWindow(box, GW_OWNER), main);
+        EXPECT_FALSE(IsWindowEnabled(main));
+        EXPECT_FALSE(IsWindowEnabled(replace));
+        SendMessageW(box, WM_COMMAND, IDCANCEL, 0);
+    });
+    const MessageAnswer answer = Answered(script, [&] {
+        return real.Message({"当前文档已经修改，是否保存？", "询问", MessageIcon::Question,
+                             MessageButtons::YesNoCancel});
+    });
+    EXPECT_EQ(answer, MessageAnswer::Cancel);
+    EXPECT_TRUE(IsWindowEnabled(main));
+    EXPECT_TRUE(IsWindowEnabled(replace));
+    windows.CloseReplace();
+    DestroyWindow(main);
+}
+
 // The box starts empty under the request's title and prompt; text that is no number keeps it
 // open with the text selected; confirmed empty or cancelled gives nothing.
 TEST_F(UserDialogs, TheIntegerBox) {
