@@ -33,7 +33,7 @@ BuildOutputWindow::BuildOutputWindow(HWND owner, const nasm::BuildOutput& output
     const int clientWidth = kMargin + kTextWidth + kMargin;
     const int clientHeight = kMargin + kTextHeight + kGap + kButtonHeight + kMargin;
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-    if (!CreateTopLevel(owner, L"输出窗口", style, clientWidth, clientHeight)) return;
+    if (!CreateTopLevel(owner, L"输出窗口", style, clientWidth, clientHeight, L"确定(&O)")) return;
     m_text = AddControl(L"EDIT", WideFromUtf8Text(output.text),
                         WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | ES_MULTILINE |
                             ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL,

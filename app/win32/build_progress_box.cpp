@@ -22,7 +22,7 @@ BuildProgressBox::BuildProgressBox(HWND owner, std::function<void()> cancel)
     const int clientHeight =
         kMargin + kLabelHeight + kGap + kBarHeight + kGap + kButtonHeight + kMargin;
     if (!CreateTopLevel(owner, L"编译", WS_POPUP | WS_CAPTION | WS_SYSMENU, clientWidth,
-                        clientHeight)) {
+                        clientHeight, L"正在运行 nasm 编译……取消")) {
         return;
     }
     m_label = AddControl(L"STATIC", L"正在运行 nasm 编译……", SS_LEFT | SS_NOPREFIX, -1);

@@ -23,6 +23,8 @@ constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 24;
 constexpr int kGap = 6;
 constexpr UINT_PTR kSubclassId = 1;
+constexpr const wchar_t* kHint = L"右键菜单全选并复制到剪切板，再粘贴到易语言的编辑器";
+constexpr const wchar_t* kCopiedHint = L"已复制到剪贴板，可以粘贴到易语言的编辑器了";
 
 bool IsFixedPitch(HFONT font) {
     HDC dc = GetDC(nullptr);
@@ -81,7 +83,10 @@ BuildResultWindow::BuildResultWindow(HWND owner, const std::string& statement,
     const int clientHeight =
         kMargin + kTextHeight + kGap + kHintHeight + kGap + kButtonHeight + kMargin;
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-    if (!CreateTopLevel(owner, L"生成置入代码", style, clientWidth, clientHeight)) return;
+    if (!CreateTopLevel(owner, L"生成置入代码", style, clientWidth, clientHeight,
+                        std::wstring(kHint) + kCopiedHint + L"复制(&C)确定(&O)")) {
+        return;
+    }
     m_text = AddControl(L"EDIT", WideFromUtf8Text(nasm::CodePageToUtf8(statement)),
                         WS_BORDER | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_READONLY |
                             ES_AUTOVSCROLL | ES_NOHIDESEL,
@@ -90,8 +95,7 @@ BuildResultWindow::BuildResultWindow(HWND owner, const std::string& statement,
     SendMessageW(m_text, WM_SETFONT, reinterpret_cast<WPARAM>(m_textFont), FALSE);
     SetWindowSubclass(m_text, &BuildResultWindow::TextProcedure, kSubclassId,
                       reinterpret_cast<DWORD_PTR>(this));
-    m_hint = AddControl(L"STATIC", L"右键菜单全选并复制到剪切板，再粘贴到易语言的编辑器",
-                        SS_LEFT | SS_NOPREFIX, -1);
+    m_hint = AddControl(L"STATIC", kHint, SS_LEFT | SS_NOPREFIX, -1);
     m_copy = AddControl(L"BUTTON", L"复制(&C)", WS_TABSTOP | BS_PUSHBUTTON, kCopyId);
     m_ok = AddControl(L"BUTTON", L"确定(&O)", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
     Layout();
@@ -131,7 +135,7 @@ void BuildResultWindow::RunModal(const std::function<void(BuildResultWindow&)>& 
 
 void BuildResultWindow::CopyAll() {
     if (PutTextOnClipboard(Handle(), WholeText(m_text))) {
-        SetWindowTextW(m_hint, L"已复制到剪贴板，可以粘贴到易语言的编辑器了");
+        SetWindowTextW(m_hint, kCopiedHint);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/wide_path_win32.h"
+#include "platform/win32/ui_font.h"
 
 namespace app {
 namespace {
@@ -15,15 +16,6 @@ int ScreenDpi() {
     const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
     if (screen != nullptr) ReleaseDC(nullptr, screen);
     return dpi > 0 ? dpi : 96;
-}
-
-HFONT MakeMessageFont() {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-        return nullptr;
-    }
-    return CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
 // The top-left corner that centres a window of this size over `owner` (the screen's work
@@ -52,7 +44,8 @@ BuildWindowBase::~BuildWindowBase() {
 }
 
 bool BuildWindowBase::CreateTopLevel(HWND owner, const std::wstring& title, DWORD style,
-                                     int clientWidth, int clientHeight) {
+                                     int clientWidth, int clientHeight,
+                                     const std::wstring& captions) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     if (!GetClassInfoExW(instance, kClassName, &windowClass)) {
@@ -66,7 +59,7 @@ bool BuildWindowBase::CreateTopLevel(HWND owner, const std::wstring& title, DWOR
         if (RegisterClassExW(&windowClass) == 0) return false;
     }
     m_dpi = ScreenDpi();
-    m_messageFont = MakeMessageFont();
+    m_messageFont = platform::CreateUiFontFor(captions);
     RECT frame{0, 0, Scaled(clientWidth), Scaled(clientHeight)};
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);

@@ -19,9 +19,10 @@ public:
 
 protected:
     // Makes the window (hidden) with a client area of `clientWidth` x `clientHeight` pixels at
-    // 96 DPI, scaled to the screen's, centred over `owner`.
+    // 96 DPI, scaled to the screen's, centred over `owner`. Its controls get a font that has
+    // every character of `captions`.
     bool CreateTopLevel(HWND owner, const std::wstring& title, DWORD style, int clientWidth,
-                        int clientHeight);
+                        int clientHeight, const std::wstring& captions);
     // A child control of a system class with the window's message font.
     HWND AddControl(const wchar_t* className, const std::wstring& text, DWORD style, int id);
     // `pixels` at 96 DPI on this screen.
