@@ -4,6 +4,11 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "platform/win32/ui_font.h"
+
 namespace app {
 namespace {
 
@@ -16,13 +21,46 @@ constexpr int kButtonHeight = 24;
 constexpr int kGap = 6;
 constexpr UINT_PTR kSubclassId = 1;
 
-HFONT MakeMessagesFont(int pixelHeight) {
+// Whether the face draws every character of `text` with a glyph of its own.
+bool HasGlyphs(const LOGFONTW& font, const std::wstring& text) {
+    HFONT handle = CreateFontIndirectW(&font);
+    if (handle == nullptr) return false;
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, handle);
+    std::vector<WORD> glyphs(text.size());
+    const DWORD done = GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()),
+                                        glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(handle);
+    return done == text.size() &&
+           std::find(glyphs.begin(), glyphs.end(), WORD{0xFFFF}) == glyphs.end();
+}
+
+// Bold at `pixelHeight`: the first of the usual faces that draws the messages (file names and
+// the heading are Chinese), else the face the window's captions found, made bold.
+HFONT MakeMessagesFont(int pixelHeight, const std::wstring& text) {
     LOGFONTW font{};
     font.lfHeight = -pixelHeight;
     font.lfWeight = FW_BOLD;
     font.lfCharSet = DEFAULT_CHARSET;
-    wcscpy_s(font.lfFaceName, L"MS PGothic");
-    return CreateFontIndirectW(&font);
+    std::wstring wideCharacters;
+    for (wchar_t c : text) {
+        if (c > 0x7F) wideCharacters += c;
+    }
+    for (const wchar_t* face : {L"MS PGothic", L"WenQuanYi Micro Hei", L"Noto Sans CJK SC"}) {
+        wcscpy_s(font.lfFaceName, face);
+        if (HasGlyphs(font, wideCharacters)) return CreateFontIndirectW(&font);
+    }
+    HFONT fallback = platform::CreateUiFontFor(wideCharacters);
+    if (fallback == nullptr) return nullptr;
+    LOGFONTW found{};
+    GetObjectW(fallback, sizeof found, &found);
+    DeleteObject(fallback);
+    found.lfHeight = -pixelHeight;
+    found.lfWidth = 0;
+    found.lfWeight = FW_BOLD;
+    return CreateFontIndirectW(&found);
 }
 
 }  // namespace
@@ -38,7 +76,7 @@ BuildOutputWindow::BuildOutputWindow(HWND owner, const nasm::BuildOutput& output
                         WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | ES_MULTILINE |
                             ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL,
                         kTextId);
-    m_textFont = MakeMessagesFont(Scaled(14));
+    m_textFont = MakeMessagesFont(Scaled(14), WideFromUtf8Text(output.text));
     SendMessageW(m_text, WM_SETFONT, reinterpret_cast<WPARAM>(m_textFont), FALSE);
     SetWindowSubclass(m_text, &BuildOutputWindow::TextProcedure, kSubclassId,
                       reinterpret_cast<DWORD_PTR>(this));

@@ -85,6 +85,17 @@ TEST_F(BuildWindowsTest, OutputWindowShowsTheMessagesBesideAWorkingMainWindow) {
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window->TextBox(), WM_GETFONT, 0, 0)),
                sizeof font, &font);
     EXPECT_EQ(font.lfWeight, FW_BOLD);
+    // In a face that draws the Chinese heading, not boxes.
+    HFONT handle = CreateFontIndirectW(&font);
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, handle);
+    const std::wstring heading = L"第行出错例子";
+    WORD glyphs[6] = {};
+    GetGlyphIndicesW(screen, heading.c_str(), 6, glyphs, GGI_MARK_NONEXISTING_GLYPHS);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(handle);
+    for (WORD glyph : glyphs) EXPECT_NE(glyph, 0xFFFF);
 }
 
 TEST_F(BuildWindowsTest, AClickOnAMessageLineMovesTheCaretToTheLineItNames) {
