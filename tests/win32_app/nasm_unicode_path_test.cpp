@@ -116,6 +116,22 @@ TEST_F(UnicodeFolders, AnInlineBuildFindsThePreludeAndTheIncludedFile) {
     EXPECT_EQ(ReadBytes(platform::PathFromUtf8(builder.WorkBinaryPath())), kMachineCode);
 }
 
+TEST_F(UnicodeFolders, TheWorkFolderMayLieThereToo) {
+    // A user whose profile (and so temporary) folder has such a name.
+    const fs::path work = root / Path("临时 工作");
+    fs::create_directories(work);
+    options.workDir = Utf8(work);
+    const fs::path target = documentDir / Path("出 口.bin");
+    for (nasm::BuildMode mode : {nasm::BuildMode::Inline, nasm::BuildMode::File}) {
+        nasm::NasmBuilder builder(editor, messages, options);
+        std::string output = Utf8(target);
+        ASSERT_TRUE(builder.BuildWithNasm(output, mode))
+            << (messages.errors.empty() ? messages.output : messages.errors.front());
+    }
+    EXPECT_EQ(ReadBytes(work / "code.bin"), kMachineCode);
+    EXPECT_EQ(ReadBytes(target), kMachineCode);
+}
+
 TEST_F(UnicodeFolders, AFileBuildWritesTheChosenFileAndReplacesAnOldOne) {
     const fs::path target = documentDir / Path("出 口.bin");
     WriteBytes(target, "an older and longer file");
