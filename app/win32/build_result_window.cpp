@@ -37,8 +37,17 @@ bool IsFixedPitch(HFONT font) {
     return (metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0;
 }
 
+// Another program may hold the clipboard for a moment: a few tries before giving up.
+bool OpenClipboardSoon(HWND owner) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (OpenClipboard(owner)) return true;
+        Sleep(20);
+    }
+    return false;
+}
+
 bool PutTextOnClipboard(HWND owner, const std::wstring& text) {
-    if (!OpenClipboard(owner)) return false;
+    if (!OpenClipboardSoon(owner)) return false;
     EmptyClipboard();
     const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);

@@ -27,6 +27,13 @@ nasm::BuildOutput ThreeLineOutput() {
     return output;
 }
 
+int XOf(LPARAM point) {
+    return static_cast<short>(LOWORD(point));
+}
+int YOf(LPARAM point) {
+    return static_cast<short>(HIWORD(point));
+}
+
 // A point inside line `line` of a multi-line edit box, `dx` pixels from its start.
 LPARAM PointOnLine(HWND box, int line, int dx = 3) {
     const LRESULT start = SendMessageW(box, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
@@ -110,9 +117,19 @@ TEST_F(BuildWindowsTest, AClickOnAMessageLineMovesTheCaretToTheLineItNames) {
         {1, {2}},  // "例子.asm:2: error: ..."
         {2, {}},   // a message without a line number
     };
+    HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
     for (const Case& c : cases) {
         wentTo.clear();
-        Click(box, PointOnLine(box, c.line));
+        const LPARAM point = PointOnLine(box, c.line);
+        // Over a line with a target the pointer is a hand.
+        POINT screen{XOf(point), YOf(point)};
+        ClientToScreen(box, &screen);
+        SetCursorPos(screen.x, screen.y);
+        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        SendMessageW(box, WM_SETCURSOR, reinterpret_cast<WPARAM>(box),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(GetCursor() == hand, !c.expected.empty()) << "text line " << c.line;
+        Click(box, point);
         EXPECT_EQ(wentTo, c.expected) << "text line " << c.line;
     }
 }
@@ -291,6 +308,19 @@ TEST_F(BuildWindowsTest, TheBoxSelectsAllAndCopiesTheSelection) {
         w.RunCommand(app::BuildResultWindow::kCopySelection);
     });
     EXPECT_EQ(ClipboardText(), "置入代码");
+}
+
+TEST_F(BuildWindowsTest, AltCCopiesFromTheKeyboard) {
+    ClearClipboard();
+    WithResultWindow(
+        windows, EditorFont("DejaVu Sans Mono", 16),
+        [](app::BuildResultWindow& w) {
+            SetFocus(w.TextBox());
+            PostMessageW(w.TextBox(), WM_SYSCHAR, 'c', 1 << 29);
+            PostMessageW(w.TextBox(), WM_KEYDOWN, VK_ESCAPE, 0);
+        },
+        false);
+    EXPECT_EQ(ClipboardText(), nasm::CodePageToUtf8(Statement()));
 }
 
 TEST_F(BuildWindowsTest, EnterAndEscapeCloseTheResultWindow) {
