@@ -77,6 +77,24 @@ TEST(Win32WaitLoop, MessagesPostedDuringTheWaitAreHandledWhileItWaits) {
     EXPECT_EQ(window.Seen(), std::vector<UINT>{WM_APP + 5});
 }
 
+TEST(Win32WaitLoop, MessagesSentFromAnotherThreadAreAnsweredWhileInputWaits) {
+    // Another thread's SendMessage blocks it until this one answers; a wait that answered
+    // only after the build would hold that thread (and a reader thread waiting on it) up.
+    RecordingWindow window;
+    app::Win32WaitLoop loop;
+    bool answered = false;
+    std::thread sender([&window, &loop, &answered] {
+        DWORD_PTR result = 0;
+        answered =
+            SendMessageTimeoutW(window.Handle(), WM_APP + 6, 0, 0, SMTO_NORMAL, 5000, &result) != 0;
+        loop.Wake();
+    });
+    loop.Run(20000, false);
+    sender.join();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(window.Seen(), std::vector<UINT>{WM_APP + 6});
+}
+
 TEST(Win32WaitLoop, TheFilterTakesMessagesBeforeTheWindow) {
     RecordingWindow window;
     std::vector<UINT> filtered;
