@@ -20,6 +20,7 @@ constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 24;
 constexpr int kGap = 6;
 constexpr UINT_PTR kSubclassId = 1;
+constexpr int kMessagesPixels = 14;
 
 // Whether the face draws every character of `text` with a glyph of its own.
 bool HasGlyphs(const LOGFONTW& font, const std::wstring& text) {
@@ -76,7 +77,7 @@ BuildOutputWindow::BuildOutputWindow(HWND owner, const nasm::BuildOutput& output
                         WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | ES_MULTILINE |
                             ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL,
                         kTextId);
-    m_textFont = MakeMessagesFont(Scaled(14), WideFromUtf8Text(output.text));
+    m_textFont = MakeMessagesFont(Scaled(kMessagesPixels), WideFromUtf8Text(output.text));
     SendMessageW(m_text, WM_SETFONT, reinterpret_cast<WPARAM>(m_textFont), FALSE);
     SetWindowSubclass(m_text, &BuildOutputWindow::TextProcedure, kSubclassId,
                       reinterpret_cast<DWORD_PTR>(this));
@@ -91,6 +92,15 @@ BuildOutputWindow::~BuildOutputWindow() {
     }
     DestroyNow();
     if (m_textFont != nullptr) DeleteObject(m_textFont);
+}
+
+void BuildOutputWindow::OnDpiChanged() {
+    HFONT scaled =
+        MakeMessagesFont(Scaled(kMessagesPixels), WideFromUtf8Text(WindowTextUtf8(m_text)));
+    if (scaled == nullptr) return;
+    SendMessageW(m_text, WM_SETFONT, reinterpret_cast<WPARAM>(scaled), TRUE);
+    if (m_textFont != nullptr) DeleteObject(m_textFont);
+    m_textFont = scaled;
 }
 
 int BuildOutputWindow::TargetOfLine(int index) const {

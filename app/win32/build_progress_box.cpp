@@ -29,15 +29,7 @@ BuildProgressBox::BuildProgressBox(HWND owner, std::function<void()> cancel)
     m_bar = AddControl(PROGRESS_CLASSW, L"", PBS_MARQUEE, -1);
     SendMessageW(m_bar, PBM_SETMARQUEE, TRUE, 30);
     m_cancel = AddControl(L"BUTTON", L"取消", WS_TABSTOP | BS_DEFPUSHBUTTON, IDCANCEL);
-    const int margin = Scaled(kMargin);
-    const int width = Scaled(kWidth);
-    int top = margin;
-    MoveWindow(m_label, margin, top, width, Scaled(kLabelHeight), FALSE);
-    top += Scaled(kLabelHeight + kGap);
-    MoveWindow(m_bar, margin, top, width, Scaled(kBarHeight), FALSE);
-    top += Scaled(kBarHeight + kGap);
-    MoveWindow(m_cancel, margin + width - Scaled(kButtonWidth), top, Scaled(kButtonWidth),
-               Scaled(kButtonHeight), FALSE);
+    Layout();
     // Application-modal: the main window takes no clicks or keys while the box is up.
     if (m_owner != nullptr && IsWindowEnabled(m_owner)) {
         EnableWindow(m_owner, FALSE);
@@ -52,6 +44,18 @@ BuildProgressBox::~BuildProgressBox() {
     if (m_ownerDisabled) EnableWindow(m_owner, TRUE);
     if (Handle() != nullptr) ShowWindow(Handle(), SW_HIDE);
     DestroyNow();
+}
+
+void BuildProgressBox::Layout() {
+    const int margin = Scaled(kMargin);
+    const int width = Scaled(kWidth);
+    int top = margin;
+    MoveWindow(m_label, margin, top, width, Scaled(kLabelHeight), TRUE);
+    top += Scaled(kLabelHeight + kGap);
+    MoveWindow(m_bar, margin, top, width, Scaled(kBarHeight), TRUE);
+    top += Scaled(kBarHeight + kGap);
+    MoveWindow(m_cancel, margin + width - Scaled(kButtonWidth), top, Scaled(kButtonWidth),
+               Scaled(kButtonHeight), TRUE);
 }
 
 void BuildProgressBox::Cancel() {
@@ -73,6 +77,9 @@ LRESULT BuildProgressBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
             break;
         case WM_CLOSE:
             Cancel();
+            return 0;
+        case WM_SIZE:
+            if (m_cancel != nullptr) Layout();
             return 0;
         case WM_SETCURSOR:
             // The wait cursor belongs to the main window; over the box the arrow says "press".

@@ -19,6 +19,7 @@ public:
 private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Cancel();
+    void Layout();
 
     HWND m_owner;
     bool m_ownerDisabled = false;

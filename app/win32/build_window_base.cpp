@@ -91,7 +91,40 @@ void BuildWindowBase::DestroyNow() {
 }
 
 LRESULT BuildWindowBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DPICHANGED) {
+        ApplyDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    }
     return DefWindowProcW(m_hwnd, message, wParam, lParam);
+}
+
+void BuildWindowBase::ApplyDpi(int dpi, const RECT& suggested) {
+    if (dpi <= 0 || dpi == m_dpi) return;
+    const int oldDpi = m_dpi;
+    m_dpi = dpi;
+    if (m_messageFont != nullptr) {
+        LOGFONTW description{};
+        GetObjectW(m_messageFont, sizeof description, &description);
+        description.lfHeight = MulDiv(description.lfHeight, dpi, oldDpi);
+        description.lfWidth = MulDiv(description.lfWidth, dpi, oldDpi);
+        HFONT scaled = CreateFontIndirectW(&description);
+        if (scaled != nullptr) {
+            for (HWND child = GetWindow(m_hwnd, GW_CHILD); child != nullptr;
+                 child = GetWindow(child, GW_HWNDNEXT)) {
+                const auto font = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
+                if (font == m_messageFont) {
+                    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(scaled), FALSE);
+                }
+            }
+            DeleteObject(m_messageFont);
+            m_messageFont = scaled;
+        }
+    }
+    OnDpiChanged();
+    // The new frame brings WM_SIZE, whose layout uses the new scale.
+    SetWindowPos(m_hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(m_hwnd, nullptr, TRUE);
 }
 
 LRESULT CALLBACK BuildWindowBase::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

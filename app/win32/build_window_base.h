@@ -31,8 +31,14 @@ protected:
     void DestroyNow();
 
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // After the window moved to a screen of another resolution: fonts of the window's own
+    // making are made again (the controls' font and the layout are the base's).
+    virtual void OnDpiChanged() {}
 
 private:
+    // The controls' font at the new resolution, the window on the system's suggested frame.
+    void ApplyDpi(int dpi, const RECT& suggested);
+
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND m_hwnd = nullptr;

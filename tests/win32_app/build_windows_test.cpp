@@ -2,6 +2,7 @@
 // result window and its copying, the progress box and its Cancel, the wait cursor.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "app/nasm/code_page_text.h"
@@ -180,6 +181,38 @@ TEST_F(BuildWindowsTest, OkAndEscapeCloseTheOutputWindow) {
         PumpUntilIdle();
         EXPECT_EQ(windows.OutputWindow(), nullptr) << c.how;
     }
+}
+
+TEST_F(BuildWindowsTest, MovedToAScreenOfTwiceTheResolutionTheWindowGrowsWithIt) {
+    ShowOutput(ThreeLineOutput());
+    app::BuildOutputWindow* window = windows.OutputWindow();
+    ASSERT_NE(window, nullptr);
+    const auto height = [](HWND control) {
+        RECT rect{};
+        GetWindowRect(control, &rect);
+        return rect.bottom - rect.top;
+    };
+    const auto fontHeight = [](HWND control) {
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font,
+                   &font);
+        return std::abs(font.lfHeight);
+    };
+    const LONG buttonBefore = height(window->OkButton());
+    const LONG captionBefore = fontHeight(window->OkButton());
+    const LONG messagesBefore = fontHeight(window->TextBox());
+    RECT frame{};
+    GetWindowRect(window->Handle(), &frame);
+    RECT suggested{frame.left, frame.top, frame.left + 2 * (frame.right - frame.left),
+                   frame.top + 2 * (frame.bottom - frame.top)};
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    SendMessageW(window->Handle(), WM_DPICHANGED, MAKEWPARAM(2 * dpi, 2 * dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(height(window->OkButton()), 2 * buttonBefore);
+    EXPECT_NEAR(fontHeight(window->OkButton()), 2 * captionBefore, 1);
+    EXPECT_EQ(fontHeight(window->TextBox()), 2 * messagesBefore);
 }
 
 // ---- the result window ----
