@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/nasm/assembler_arguments.h"
 #include "app/nasm/assembler_run.h"
 #include "app/nasm/build_messages.h"
 #include "app/nasm/code_page_text.h"
@@ -24,15 +25,6 @@ std::string AbsolutePath(const std::string& path) {
     std::error_code error;
     const fs::path absolute = fs::absolute(platform::PathFromUtf8(path), error);
     return error ? path : platform::Utf8FromPath(absolute);
-}
-
-// The folder of a file, ending in a separator, for an -I option (the assembler glues the
-// included name straight onto it).
-std::string IncludeOption(const std::string& dir) {
-    std::string path = platform::Utf8FromPath(platform::PathFromUtf8(dir).lexically_normal());
-    const char separator = static_cast<char>(fs::path::preferred_separator);
-    if (path.empty() || (path.back() != '/' && path.back() != separator)) path += separator;
-    return "-I" + path;
 }
 
 bool WriteFileBytes(const std::string& path, const std::string& bytes) {
@@ -127,27 +119,32 @@ bool NasmBuilder::BuildWithNasm(std::string& outputPath, BuildMode mode) {
             "找不到预包含文件 bits32.asm：它应位于本程序的目录 " + m_options.programDir + " 中。");
     }
 
-    std::string outputArgument;
+    std::string userOutput;
     if (mode == BuildMode::Inline) {
         // A stale binary must never pass for this build's output.
         std::error_code ignored;
         fs::remove(platform::PathFromUtf8(WorkBinaryPath()), ignored);
-        outputArgument = kWorkBinaryName;
         outputPath = kWorkBinaryName;
     } else {
-        outputArgument = AbsolutePath(outputPath);
+        userOutput = AbsolutePath(outputPath);
         outputPath = "\"" + outputPath + "\"";
     }
 
-    std::vector<std::string> arguments = {"-f", "bin", kWorkSourceName, "-o", outputArgument};
-    // The source no longer lies beside the document: %include looks there, then beside us.
+    AssemblerInputs inputs;
+    inputs.workDir = m_options.workDir;
+    inputs.programDir = m_options.programDir;
+    inputs.prelude = prelude;
+    inputs.outputPath = userOutput;
     const std::string documentPath = m_editor.DocumentPath();
     if (!documentPath.empty()) {
-        arguments.push_back(IncludeOption(platform::Utf8FromPath(
-            platform::PathFromUtf8(AbsolutePath(documentPath)).parent_path())));
+        inputs.documentDir = platform::Utf8FromPath(
+            platform::PathFromUtf8(AbsolutePath(documentPath)).parent_path());
     }
-    arguments.push_back(IncludeOption(m_options.programDir));
-    arguments.push_back("-P" + prelude);
+    const AssemblerCommand command = MakeAssemblerCommand(inputs, PathSpeller::ForThisSystem());
+    if (!PrepareWorkFiles(command, prelude)) {
+        return Fail(BuildFailure::WorkFileNotWritten, "复制预包含文件 bits32.asm 到工作目录失败！");
+    }
+    const std::vector<std::string>& arguments = command.arguments;
 
     const AssemblerRun run = RunAssembler(assembler, arguments, m_options.workDir, m_messages,
                                           m_options.progressDelayMs);
@@ -160,9 +157,26 @@ bool NasmBuilder::BuildWithNasm(std::string& outputPath, BuildMode mode) {
         m_messages.ShowInformation("编译已取消。");
         return false;
     }
-    if (run.exitCode == 0 && !run.crashed) return true;
+    if (run.exitCode == 0 && !run.crashed) return DeliverOutput(command, userOutput);
     ReportAssemblerFailure(run.output);
     return false;
+}
+
+bool NasmBuilder::PrepareWorkFiles(const AssemblerCommand& command, const std::string& prelude) {
+    std::error_code error;
+    if (!command.stagedOutput.empty()) {
+        // A stale staged file must never be moved as this build's output.
+        fs::remove(platform::PathFromUtf8(command.stagedOutput), error);
+    }
+    if (command.preludeCopy.empty()) return true;
+    fs::copy_file(platform::PathFromUtf8(prelude), platform::PathFromUtf8(command.preludeCopy),
+                  fs::copy_options::overwrite_existing, error);
+    return !error;
+}
+
+bool NasmBuilder::DeliverOutput(const AssemblerCommand& command, const std::string& target) {
+    if (command.stagedOutput.empty() || MoveStagedOutput(command.stagedOutput, target)) return true;
+    return Fail(BuildFailure::OutputNotWritten, "写入文件 " + target + " 失败！");
 }
 
 void NasmBuilder::ReportAssemblerFailure(const std::string& output) {

@@ -8,6 +8,7 @@ namespace nasm {
 
 class BuildMessages;
 class NasmEditor;
+struct AssemblerCommand;
 
 enum class BuildMode { Inline, File };
 
@@ -20,6 +21,7 @@ enum class BuildFailure {
     AssemblerNotStarted,
     AssemblerFailed,
     Cancelled,
+    OutputNotWritten,  // assembled, but the binary could not be moved to the chosen path
 };
 
 struct NasmBuildOptions {
@@ -57,6 +59,11 @@ public:
 private:
     bool Fail(BuildFailure failure, const std::string& message);
     bool WriteWorkSource();
+    // The prelude copied into the work folder when its path cannot be passed; no stale
+    // staged output.
+    bool PrepareWorkFiles(const AssemblerCommand& command, const std::string& prelude);
+    // A staged output moved to the user's path.
+    bool DeliverOutput(const AssemblerCommand& command, const std::string& target);
     void ReportAssemblerFailure(const std::string& output);
 
     NasmEditor& m_editor;
