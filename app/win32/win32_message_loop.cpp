@@ -1,0 +1,20 @@
+// The Win32 shell's message loop: modeless dialogs, then the main window's hot keys.
+#include "app/win32/win32_main_window.h"
+
+namespace app {
+
+int RunMessageLoop(const Win32MainWindow& window, const std::function<bool(MSG&)>& dialogMessage) {
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (dialogMessage && dialogMessage(message)) continue;
+        if (window.IsOpen() && window.Accelerators() != nullptr &&
+            TranslateAcceleratorW(window.Handle(), window.Accelerators(), &message)) {
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+}  // namespace app
