@@ -2,14 +2,15 @@
 // window procedure, and the windows the shared logic asks for.
 #include "app/win32/win32_main_window.h"
 
-#include <commctrl.h>
-
 #include <stdexcept>
 
 #include "app/win32/resources/command_ids.h"
 #include "app/win32/win32_editor_font.h"
 #include "app/win32/win32_text.h"
 #include "app/win32/win32_unit_host.h"
+
+// These need the types windows.h defines.
+#include <commctrl.h>
 
 namespace app {
 namespace {

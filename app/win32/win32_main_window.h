@@ -2,9 +2,6 @@
 // command goes to the shared application logic.
 #pragma once
 
-#include <commctrl.h>
-#include <shellapi.h>
-
 #include <array>
 #include <functional>
 #include <memory>
@@ -17,6 +14,10 @@
 #include "app/logic/find_options.h"
 #include "app/logic/user_dialogs.h"
 #include "platform/win32/windows_api.h"
+
+// These need the types windows.h defines.
+#include <commctrl.h>
+#include <shellapi.h>
 
 namespace app {
 

@@ -1,9 +1,11 @@
 // What the main window of the Win32 shell does for the remembered settings: its place on the
 // screens and the documents folder.
-#include <shlobj.h>
 
 #include "app/win32/win32_main_window.h"
 #include "app/win32/win32_text.h"
+
+// These need the types windows.h defines.
+#include <shlobj.h>
 
 namespace app {
 namespace {

@@ -1,12 +1,13 @@
 // Where the Win32 shell keeps the settings file.
 #include "app/win32/win32_settings_location.h"
 
-#include <shlobj.h>
-
 #include <filesystem>
 
 #include "app/win32/win32_text.h"
 #include "platform/win32/windows_api.h"
+
+// These need the types windows.h defines.
+#include <shlobj.h>
 
 namespace app {
 namespace {
