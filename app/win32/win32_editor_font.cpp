@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/code_page.h"
+#include "platform/win32/gdi_font.h"
 #include "platform/win32/win32_unit_windows.h"
 
 namespace app {

@@ -141,6 +141,11 @@ private:
     bool m_startMaximized = false;
 };
 
+// One message as the loop handles it: a modeless dialog's (`dialogMessage` true: handled), a
+// hot key of the window (its command runs), else translated and dispatched.
+void ProcessMessage(const Win32MainWindow& window, MSG& message,
+                    const std::function<bool(MSG&)>& dialogMessage);
+
 // Runs the messages of the thread until WM_QUIT: modeless dialogs first (`dialogMessage`
 // true: handled), then the window's hot keys. Returns the quit code.
 int RunMessageLoop(const Win32MainWindow& window, const std::function<bool(MSG&)>& dialogMessage);

@@ -3,17 +3,20 @@
 
 namespace app {
 
+void ProcessMessage(const Win32MainWindow& window, MSG& message,
+                    const std::function<bool(MSG&)>& dialogMessage) {
+    if (dialogMessage && dialogMessage(message)) return;
+    if (window.IsOpen() && window.Accelerators() != nullptr &&
+        TranslateAcceleratorW(window.Handle(), window.Accelerators(), &message)) {
+        return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
 int RunMessageLoop(const Win32MainWindow& window, const std::function<bool(MSG&)>& dialogMessage) {
     MSG message{};
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (dialogMessage && dialogMessage(message)) continue;
-        if (window.IsOpen() && window.Accelerators() != nullptr &&
-            TranslateAcceleratorW(window.Handle(), window.Accelerators(), &message)) {
-            continue;
-        }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) ProcessMessage(window, message, dialogMessage);
     return static_cast<int>(message.wParam);
 }
 

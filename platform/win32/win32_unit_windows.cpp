@@ -5,6 +5,7 @@
 
 #include "platform/code_page.h"
 #include "platform/frame_wnd.h"
+#include "platform/win32/gdi_font.h"
 #include "platform/win32/win32_editor_host.h"
 
 namespace platform {
@@ -24,27 +25,6 @@ void RegisterFrameClass(WNDPROC procedure) {
     windowClass.lpszClassName = kFrameClass;
     RegisterClassExW(&windowClass);
 }
-
-int CALLBACK FoundFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
-    *reinterpret_cast<bool*>(found) = true;
-    return 0;  // one is enough
-}
-
-}  // namespace
-
-bool IsFontFamilyInstalled(const std::wstring& face) {
-    if (face.empty() || face.size() >= LF_FACESIZE) return false;
-    LOGFONTW wanted{};
-    wanted.lfCharSet = DEFAULT_CHARSET;
-    face.copy(wanted.lfFaceName, face.size());
-    bool found = false;
-    HDC screen = GetDC(nullptr);
-    EnumFontFamiliesExW(screen, &wanted, &FoundFamily, reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, screen);
-    return found;
-}
-
-namespace {
 
 std::wstring Wide(const std::u16string& text) {
     return std::wstring(text.begin(), text.end());

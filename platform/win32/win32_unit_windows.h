@@ -14,8 +14,6 @@ namespace platform {
 
 class Win32EditorHost;
 
-// Whether a font family of this face name is installed.
-bool IsFontFamilyInstalled(const std::wstring& face);
 // The first installed fixed-pitch face that has Chinese characters, at height -12; the
 // system's fixed font when none is installed.
 LogFont FixedPitchCjkFont();
