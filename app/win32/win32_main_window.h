@@ -30,10 +30,10 @@ class SearchDialogWindows {
 public:
     virtual ~SearchDialogWindows() = default;
     // Modal; its button calls search.Find.
-    virtual void ShowFind(HWND owner, SearchWindows& search, FindOptions& options,
+    virtual void ShowFind(HWND owner, SearchWindows& search, const FindOptions& options,
                           const std::string& seed) = 0;
     // Modeless: opened or raised and seeded anew.
-    virtual void ShowReplace(HWND owner, SearchWindows& search, FindOptions& options,
+    virtual void ShowReplace(HWND owner, SearchWindows& search, const FindOptions& options,
                              const std::string& seed, bool inSelection) = 0;
     virtual void CloseReplace() = 0;
     virtual void ShowAbout(HWND owner) = 0;

@@ -49,13 +49,13 @@ public:
     std::vector<std::string> calls;
     HWND lastOwner = nullptr;
 
-    void ShowFind(HWND owner, app::SearchWindows&, app::FindOptions&,
+    void ShowFind(HWND owner, app::SearchWindows&, const app::FindOptions&,
                   const std::string& seed) override {
         lastOwner = owner;
         calls.push_back("find:" + seed);
     }
-    void ShowReplace(HWND owner, app::SearchWindows&, app::FindOptions&, const std::string& seed,
-                     bool inSelection) override {
+    void ShowReplace(HWND owner, app::SearchWindows&, const app::FindOptions&,
+                     const std::string& seed, bool inSelection) override {
         lastOwner = owner;
         calls.push_back("replace:" + seed + (inSelection ? ":selection" : ":all"));
     }
