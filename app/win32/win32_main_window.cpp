@@ -8,6 +8,15 @@
 #include "app/win32/win32_editor_font.h"
 #include "app/win32/win32_text.h"
 #include "app/win32/win32_unit_host.h"
+#include "platform/print.h"
+
+// The printer service arrives with the printing files of platform/win32.
+#if __has_include("platform/win32/win32_printing.h")
+#include "platform/win32/win32_printing.h"
+#define PELLICOR_WIN32_PRINTING 1
+#else
+#define PELLICOR_WIN32_PRINTING 0
+#endif
 
 // These need the types windows.h defines.
 #include <commctrl.h>
@@ -60,6 +69,11 @@ int Scaled(HWND hwnd, int pixels) {
 
 Win32MainWindow::Win32MainWindow(Win32AppGlobals& globals, const Win32WindowParts& parts)
     : m_globals(globals), m_parts(parts) {
+#if PELLICOR_WIN32_PRINTING
+    // The service stands for the process's printer while the window lives; the editor's
+    // print and preview commands reach it through the framework.
+    m_printing = std::make_unique<platform::Win32PrintService>();
+#endif
     CreateMainWindow();
     m_editor = std::make_unique<Win32EditorUnit>(m_hwnd, MainEditorDesign());
     m_buildWindows = m_parts.makeBuildWindows(m_hwnd);

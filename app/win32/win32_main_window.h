@@ -19,6 +19,10 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+namespace platform {
+class PrintService;
+}
+
 namespace app {
 
 class Win32EditorUnit;
@@ -128,6 +132,7 @@ private:
 
     Win32AppGlobals& m_globals;
     Win32WindowParts m_parts;
+    std::unique_ptr<platform::PrintService> m_printing;
     HWND m_hwnd = nullptr;
     HWND m_toolBar = nullptr;
     HWND m_statusBar = nullptr;

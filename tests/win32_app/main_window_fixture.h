@@ -128,6 +128,14 @@ struct MainWindowTest : ::testing::Test {
 
     void SetUp() override {
         globals.language = std::make_unique<app::Win32LanguageRecord>();
+        OpenWindow();
+    }
+
+    // A new window (as a restarted program) that reads and writes `settingsFile`.
+    void OpenWindow(const std::string& settingsFile = std::string()) {
+        window.reset();
+        PumpMessages();
+        globals.settingsFile = settingsFile;
         window = std::make_unique<app::Win32MainWindow>(
             globals, app::Win32WindowParts{dialogs, searchDialogs, [this](HWND) {
                                                auto made = std::make_unique<RecordedBuildWindows>();
