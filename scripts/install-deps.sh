@@ -22,7 +22,8 @@ if [ "${1:-}" = "--windows" ]; then
         googletest
         wine wine64
         dpkg-dev
-        xvfb xauth xclip xdotool
+        xvfb xauth xclip xdotool imagemagick
+        zip unzip
         fonts-wqy-microhei fonts-wqy-zenhei fonts-dejavu-core
     )
 fi
