@@ -22,7 +22,7 @@ if [ "${1:-}" = "--windows" ]; then
         googletest
         wine wine64
         dpkg-dev
-        xvfb xauth xclip xdotool imagemagick
+        xvfb xauth xclip xdotool
         zip unzip
         fonts-wqy-microhei fonts-wqy-zenhei fonts-dejavu-core
     )
