@@ -5,12 +5,12 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "platform/code_page.h"
+#include "platform/transfer_text.h"
 
 namespace platform {
 
 QString TransferToUnicode(const std::string& bytes) {
-    const std::u16string units = AnsiCodePage().ToUtf16(bytes);
+    const std::u16string units = TransferToUtf16(bytes);
     QString text = QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
 #ifndef _WIN32
     // Programs here expect LF; CR LF would leave a stray CR at every line end.
@@ -19,67 +19,9 @@ QString TransferToUnicode(const std::string& bytes) {
     return text;
 }
 
-namespace {
-
-// Every CR LF, lone LF and lone CR becomes CR LF: the editor breaks lines only at CR LF.
-QString WithCrLfLineEnds(const QString& text) {
-    QString result;
-    result.reserve(text.size() + text.size() / 16);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r') {
-            result += QStringLiteral("\r\n");
-            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        } else if (c == u'\n') {
-            result += QStringLiteral("\r\n");
-        } else {
-            result += c;
-        }
-    }
-    return result;
-}
-
-// Character by character, so that a character outside the page (a surrogate pair included)
-// becomes exactly one default character, and each one is counted.
-ReceivedText EncodeEachCharacter(const CodePage& page, const char16_t* units, qsizetype n) {
-    ReceivedText received;
-    received.bytes.reserve(static_cast<size_t>(n) * 2);
-    char buffer[8];
-    for (qsizetype i = 0; i < n;) {
-        const bool pair = QChar::isHighSurrogate(units[i]) && i + 1 < n &&
-                          QChar::isLowSurrogate(units[i + 1]);
-        const int length = pair ? 2 : 1;
-        bool usedDefault = false;
-        const int written = page.FromUtf16(units + i, length, buffer,
-                                           static_cast<int>(sizeof buffer), &usedDefault);
-        if (usedDefault) {
-            received.bytes += page.DefaultChar();
-            ++received.replacedChars;
-        } else {
-            received.bytes.append(buffer, static_cast<size_t>(written));
-        }
-        i += length;
-    }
-    return received;
-}
-
-}  // namespace
-
 ReceivedText UnicodeToTransfer(const QString& text) {
-    const QString normal = WithCrLfLineEnds(text);
-    const auto* units = reinterpret_cast<const char16_t*>(normal.utf16());
-    const int n = static_cast<int>(normal.size());
-    const CodePage& page = AnsiCodePage();
-    ReceivedText received;
-    received.bytes.resize(static_cast<size_t>(page.FromUtf16(units, n, nullptr, 0)));
-    bool usedDefault = false;
-    const int written = page.FromUtf16(units, n, received.bytes.data(),
-                                       static_cast<int>(received.bytes.size()), &usedDefault);
-    received.bytes.resize(static_cast<size_t>(written));
-    // The whole text in one pass in the common case; again by character only when something
-    // had to be replaced.
-    if (usedDefault) return EncodeEachCharacter(page, units, n);
-    return received;
+    return Utf16ToTransfer(reinterpret_cast<const char16_t*>(text.utf16()),
+                           static_cast<size_t>(text.size()));
 }
 
 QMimeData* MakeTransferMimeData(const TransferText& text) {

@@ -16,19 +16,13 @@
 #include "platform/code_page.h"
 #include "platform/utf8_path.h"
 #include "platform/win32/win32_editor_host.h"
+#include "platform/win32/win32_printing.h"
 #include "platform/win32/win32_system_colours.h"
 #include "platform/win32/windows_api.h"
 
 // shellapi.h needs the types windows.h defines.
 #include <shellapi.h>
 
-// The printer service comes with the printing files of platform/win32.
-#if __has_include("platform/win32/win32_printing.h")
-#include "platform/win32/win32_printing.h"
-#define PELLICOR_VIEW_PRINTING 1
-#else
-#define PELLICOR_VIEW_PRINTING 0
-#endif
 
 namespace {
 
@@ -459,9 +453,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     nasm::EditInfoLanguageRecord languageRecord(language);
     nasm::SetupNasmLanguage(languageRecord);
 
-#if PELLICOR_VIEW_PRINTING
     platform::Win32PrintService printing;  // installed while it lives: Ctrl+P, Ctrl+Shift+P
-#endif
 
     std::unique_ptr<SplitFrame> frame;
     std::vector<std::unique_ptr<ViewWindow>> windows;
