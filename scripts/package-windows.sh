@@ -31,6 +31,7 @@ printf '\xef\xbb\xbf' >"$stage/$name/README.txt"
 sed 's/$/\r/' packaging/windows/README.txt >>"$stage/$name/README.txt"
 
 mkdir -p "$dist"
-rm -f "$dist/$name.zip"
-(cd "$stage" && zip -q -r -X "$OLDPWD/$dist/$name.zip" "$name")
-echo "$dist/$name.zip"
+zipfile="$(cd "$dist" && pwd)/$name.zip"
+rm -f "$zipfile"
+(cd "$stage" && zip -q -r -X "$zipfile" "$name")
+echo "$zipfile"
