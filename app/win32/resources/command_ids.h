@@ -48,5 +48,6 @@
 #define IDR_MAIN_MENU 1
 #define IDR_ACCELERATORS 1
 #define IDI_PROGRAM 1
-/* The tool bar's own pictures after the system's standard ones: go to line, the two builds. */
+/* The tool bar's own pictures after the system's standard ones: go to line, the two builds;
+   light grey (192, 192, 192) is the transparent colour, as for every tool-bar strip. */
 #define IDB_TOOL_EXTRA 1
