@@ -42,6 +42,8 @@ win32_api='windows\.h|platform/win32/'
 check app/logic "$qt|$win32_api|platform/qt/|platform/headless/|app/qt/|app/win32/|app/nasm/(qt_|output_window|result_window)" "Qt, windows.h, a platform implementation or a shell"
 # app/qt is the Qt shell; it may not reach into another shell.
 check app/qt "app/win32/|platform/win32/|windows\.h" "the Win32 shell or windows.h"
+# app/win32 is the Win32 shell; it may not reach into the Qt shell, Qt or the headless platform.
+check app/win32 "app/qt/|platform/qt/|platform/headless/|$qt" "the Qt shell, Qt or the headless platform"
 # app/nasm: the build core and the converter (pellicor_nasm) use no Qt; the Qt windows and the
 # event-loop wait (pellicor_nasm_widgets) are the files listed here.
 nasm_qt_files='^app/nasm/(qt_[a-z_]+|output_window|result_window)\.(h|cpp)$'

@@ -22,6 +22,12 @@ Win32ComponentHost& Win32ComponentHost::Instance() {
 Win32ComponentHost::Win32ComponentHost()
     : m_windows(std::make_unique<platform::Win32UnitWindows>()) {
     platform::LoadSystemColoursFromWin32();
+    Register();
+}
+
+// The component keeps one host and one window system: whichever registered last (a test host
+// in the same program may have come and gone since).
+void Win32ComponentHost::Register() {
     platform::RegisterUnitWindowSystem(m_windows.get());
     KivComponentLibrary().notify(1, reinterpret_cast<intptr_t>(&HostEntryFunction));
 }
@@ -52,6 +58,7 @@ Operation Win32ComponentHost::UnitEntry(int code) const {
 
 Win32ComponentHost::CreatedUnit Win32ComponentHost::CreateUnit(
     HWND parent, const std::vector<uint8_t>& designData) {
+    Register();
     const int unit = m_nextUnit++;
     RECT area{0, 0, 640, 480};
     if (parent != nullptr) GetClientRect(parent, &area);

@@ -62,6 +62,7 @@ private:
     Win32ComponentHost();
     ~Win32ComponentHost();
     static int HostEntryFunction(int code, void* record);
+    void Register();
     HostValue Call(const MethodTarget& target, int number, std::vector<HostValue> args);
     template <typename Operation>
     Operation UnitEntry(int code) const;

@@ -30,6 +30,8 @@ constexpr int kDesignLeft = 50;
 constexpr int kDesignTop = 50;
 constexpr int kDesignWidth = 550;
 constexpr int kDesignHeight = 422;
+// WM_DPICHANGED, which the build's Windows 7 headers leave out.
+constexpr UINT kDpiChanged = 0x02E0;
 
 HINSTANCE Module() {
     return GetModuleHandleW(nullptr);
@@ -132,6 +134,9 @@ LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         case WM_SIZE:
             LayOut();
             return 0;
+        case kDpiChanged:
+            MovedToMonitorOfOtherDpi(*reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case WM_SETFOCUS:
             if (const HWND view = EditorView()) SetFocus(view);
             return 0;
@@ -213,6 +218,14 @@ void Win32MainWindow::LayOut() {
         m_logic->Editor().SetFlag(EditorFlag::WrapOff, false);
         m_wrapPending = m_logic->Editor().Flag(EditorFlag::WrapOff);
     }
+}
+
+// Per-monitor awareness: the system suggests the place and size at the new monitor's scale;
+// the bars' measures (the status panels' widths) follow in LayOut.
+void Win32MainWindow::MovedToMonitorOfOtherDpi(const RECT& suggested) {
+    SetWindowPos(m_hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    LayOut();
 }
 
 // ---- what the logic shows ----

@@ -123,6 +123,7 @@ private:
     void Close();
     void Destroyed();
     void DroppedFiles(HDROP drop);
+    void MovedToMonitorOfOtherDpi(const RECT& suggested);
     // The menu bar's top-level menu whose items show the editor's state.
     HMENU TopMenu(Menu menu) const;
     static HMENU FindRecentFilesMenu(HMENU menuBar);
