@@ -3,10 +3,20 @@
 
 namespace app {
 
+namespace {
+
+// The hot keys belong to the main window and what is inside it: in the output window or any
+// other top-level window Ctrl+C copies that window's text, not the editor's.
+bool IsForMainWindow(const Win32MainWindow& window, HWND target) {
+    return window.IsOpen() && (target == window.Handle() || IsChild(window.Handle(), target));
+}
+
+}  // namespace
+
 void ProcessMessage(const Win32MainWindow& window, MSG& message,
                     const std::function<bool(MSG&)>& dialogMessage) {
     if (dialogMessage && dialogMessage(message)) return;
-    if (window.IsOpen() && window.Accelerators() != nullptr &&
+    if (window.Accelerators() != nullptr && IsForMainWindow(window, message.hwnd) &&
         TranslateAcceleratorW(window.Handle(), window.Accelerators(), &message)) {
         return;
     }

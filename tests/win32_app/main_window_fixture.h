@@ -155,8 +155,9 @@ struct MainWindowTest : ::testing::Test {
     app::EditorProxy& Editor() { return window->Editor(); }
     app::EditorPos Caret() { return Editor().GetCaretPosition(false); }
 
-    // A key pressed in the editor as the program's loop receives it (hot keys first).
-    void PressKey(int virtualKey, Modifiers held = {}) {
+    // A key pressed in the editor (or `target`) as the program's loop receives it (hot keys
+    // first).
+    void PressKey(int virtualKey, Modifiers held = {}, HWND target = nullptr) {
         BYTE saved[256] = {};
         GetKeyboardState(saved);
         BYTE state[256] = {};
@@ -166,7 +167,7 @@ struct MainWindowTest : ::testing::Test {
         state[VK_MENU] = held.alt ? 0x80 : 0;
         SetKeyboardState(state);
         MSG message{};
-        message.hwnd = window->EditorView();
+        message.hwnd = target != nullptr ? target : window->EditorView();
         message.message = held.alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
         message.wParam = static_cast<WPARAM>(virtualKey);
         message.lParam = 1 | (held.alt ? (1 << 29) : 0);

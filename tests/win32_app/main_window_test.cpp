@@ -9,6 +9,9 @@
 #include "app/logic/main_menu.h"
 #include "tests/win32_app/main_window_fixture.h"
 
+// These need the types windows.h defines.
+#include <shlobj.h>
+
 namespace win32apptest {
 namespace {
 
@@ -269,6 +272,47 @@ TEST_F(MainWindowTest, OpenedFilesFillTheRecentFilesMenuWhoseEntriesOpenThem) {
     SendMessageW(window->Handle(), WM_COMMAND, app::kFirstRecentFileId + 1, 0);
     PumpMessages();
     EXPECT_EQ(Text(), "nop\r\n");
+}
+
+}  // namespace
+}  // namespace win32apptest
+
+namespace win32apptest {
+namespace {
+
+// The hot keys are the main window's: a key in another top-level window of the program (the
+// output window, say) does its own work there.
+TEST_F(MainWindowTest, HotKeysWorkInTheMainWindowOnlyNotInOtherTopLevelWindows) {
+    Type("abc");
+    const HWND other =
+        CreateWindowExW(0, L"EDIT", L"output", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                        window->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    PressKey('A', {.ctrl = true}, other);
+    PressKey('U', {.ctrl = true}, other);
+    EXPECT_EQ(Text(), "abc");
+    PressKey('A', {.ctrl = true}, window->Handle());
+    PressKey('U', {.ctrl = true}, window->Handle());
+    EXPECT_EQ(Text(), "ABC") << "the main window itself still takes them";
+    DestroyWindow(other);
+}
+
+// Files dropped from the shell onto the window: the first one opens.
+TEST_F(MainWindowTest, DroppedFileOpens) {
+    const std::string path = folder.FilePath("拖入 文件.asm");
+    WriteFile(path, "nop\r\n");
+    const std::wstring wide = app::WideFromUtf8(path);
+    const size_t bytes = sizeof(DROPFILES) + (wide.size() + 2) * sizeof(wchar_t);
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    wide.copy(reinterpret_cast<wchar_t*>(drop + 1), wide.size());
+    GlobalUnlock(memory);
+    SendMessageW(window->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    PumpMessages();
+    EXPECT_EQ(Text(), "nop\r\n");
+    EXPECT_EQ(window->Logic().CurrentPath(), path);
 }
 
 }  // namespace
