@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/win32/resources/command_ids.h"
+#include "app/win32/win32_dpi.h"
 #include "app/win32/win32_editor_font.h"
 #include "app/win32/win32_text.h"
 #include "app/win32/win32_unit_host.h"
@@ -60,13 +61,6 @@ EditorDesign MainEditorDesign() {
     return design;
 }
 
-int Scaled(HWND hwnd, int pixels) {
-    HDC dc = GetDC(hwnd);
-    const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
-    ReleaseDC(hwnd, dc);
-    return MulDiv(pixels, dpi, 96);
-}
-
 }  // namespace
 
 Win32MainWindow::Win32MainWindow(Win32AppGlobals& globals, const Win32WindowParts& parts)
@@ -107,8 +101,8 @@ void Win32MainWindow::CreateMainWindow() {
                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, kDesignLeft, kDesignTop,
                              kDesignWidth, kDesignHeight, nullptr, menu, Module(), this);
     if (m_hwnd == nullptr) throw std::runtime_error("the main window could not be created");
-    const int width = Scaled(m_hwnd, kDesignWidth);
-    const int height = Scaled(m_hwnd, kDesignHeight);
+    const int width = ScaledForWindow(m_hwnd, kDesignWidth);
+    const int height = ScaledForWindow(m_hwnd, kDesignHeight);
     SetWindowPos(m_hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
     m_recentMenu = FindRecentFilesMenu(menu);
 }

@@ -3,6 +3,7 @@
 
 #include "app/logic/main_menu.h"
 #include "app/win32/resources/command_ids.h"
+#include "app/win32/win32_dpi.h"
 #include "app/win32/win32_main_window.h"
 #include "app/win32/win32_text.h"
 
@@ -147,9 +148,7 @@ void Win32MainWindow::CreateStatusBar() {
 }
 
 int Win32MainWindow::StatusPanelWidth(int panel) const {
-    HDC dc = GetDC(m_hwnd);
-    const int scaled = MulDiv(kPanelWidths[panel], GetDeviceCaps(dc, LOGPIXELSX), 96);
-    ReleaseDC(m_hwnd, dc);
+    const int scaled = ScaledForWindow(m_hwnd, kPanelWidths[panel]);
     return std::max(scaled, TextWidth(m_statusBar, kWidestTexts[panel]));
 }
 

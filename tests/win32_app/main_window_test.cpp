@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/logic/main_menu.h"
+#include "app/win32/win32_dpi.h"
 #include "tests/win32_app/main_window_fixture.h"
 
 // These need the types windows.h defines.
@@ -95,6 +96,8 @@ TEST_F(MainWindowTest, StatusBarHasFivePanelsShowingTheCaret) {
     ASSERT_EQ(SendMessageW(window->StatusBar(), SB_GETPARTS, 8, reinterpret_cast<LPARAM>(edges)),
               app::kStatusPanels);
     EXPECT_EQ(edges[app::kStatusPanels - 1], -1) << "the last panel takes the rest";
+    // The remark panel has its design width (200 pixels at 96 dpi) at the window's scale.
+    EXPECT_EQ(edges[0], app::ScaledForWindow(window->Handle(), 200));
     for (int panel = 1; panel < app::kStatusPanels - 1; ++panel)
         EXPECT_GT(edges[panel], edges[panel - 1]);
 
