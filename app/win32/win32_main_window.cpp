@@ -61,6 +61,12 @@ EditorDesign MainEditorDesign() {
     return design;
 }
 
+void ReportUnexpectedError(HWND owner, const char* what) {
+    const std::wstring text = L"程序内部错误：" + WideFromUtf8(what);
+    OutputDebugStringW(text.c_str());
+    MessageBoxW(owner, text.c_str(), L"Pellicor", MB_OK | MB_ICONERROR);
+}
+
 }  // namespace
 
 Win32MainWindow::Win32MainWindow(Win32AppGlobals& globals, const Win32WindowParts& parts)
@@ -117,7 +123,13 @@ LRESULT CALLBACK Win32MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wPa
     if (self == nullptr || self->m_hwnd == nullptr) {
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
-    return self->HandleMessage(message, wParam, lParam);
+    // An exception must not cross the system's frames: the user hears of it and works on.
+    try {
+        return self->HandleMessage(message, wParam, lParam);
+    } catch (const std::exception& error) {
+        ReportUnexpectedError(hwnd, error.what());
+    }
+    return 0;
 }
 
 LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
