@@ -6,7 +6,8 @@ FUZZ_SECONDS ?= 60
 WIN_BUILD ?= build-win
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test run bench asan-test fuzz windows-deps windows windows-test clean
+.PHONY: deps configure build test run bench asan-test fuzz windows-deps windows windows-test \
+	windows-dist clean
 
 deps:
 	./scripts/install-deps.sh
@@ -55,6 +56,10 @@ windows: windows-deps
 
 windows-test: windows
 	ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
+
+# dist/pellicor-<version>-win64.zip: the editor, the assembler and a README, ready to unzip.
+windows-dist: windows
+	./scripts/package-windows.sh $(WIN_BUILD) dist
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)

@@ -23,6 +23,7 @@ if [ "${1:-}" = "--windows" ]; then
         wine wine64
         dpkg-dev
         xvfb xauth xclip xdotool
+        zip unzip
         fonts-wqy-microhei fonts-wqy-zenhei fonts-dejavu-core
     )
 fi
