@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <string>
 
 #include "bench/bench_support.h"
+#include "bench/wrap_timing.h"
 #include "editor/document/pfx_edit_doc.h"
 #include "editor/view/pfx_edit_view.h"
 #include "editor/view/view_globals.h"
@@ -25,34 +25,6 @@ namespace {
 // A wide window where no source line wraps, and a narrow one where most lines do.
 constexpr int kWidths[] = {1200, 200};
 constexpr int kHeight = 800;
-constexpr int kRounds = 3;
-
-// Processor time of this single-threaded work: other work on the machine would add wall time
-// to one side of the ratio and not the other.
-template <typename Body>
-double CpuSeconds(Body&& body) {
-    const std::clock_t start = std::clock();
-    body();
-    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-}
-
-// The best of a few wraps from unwrapped rows; the row count of the last one through `rows`.
-double BestWrapSeconds(CPfxEditView& view, const CPfxEditDoc& doc, int* rows) {
-    double best = 1e30;
-    for (int round = 0; round < kRounds; ++round) {
-        view.SetWrapMode(0, 0);
-        best = std::min(best, CpuSeconds([&] { view.SetWrapMode(1, 0); }));
-        *rows = doc.rowCount;
-    }
-    view.SetWrapMode(0, 0);
-    return best;
-}
-
-double HeadlessWrapSeconds(const std::string& text, int width, int* rows) {
-    auto editor = HeadlessEditor::Create(width, kHeight);
-    editor->SetText(text);
-    return BestWrapSeconds(editor->View(), editor->Doc(), rows);
-}
 
 struct QtWrap {
     double seconds = 0;
@@ -80,7 +52,7 @@ QtWrap QtWrapSeconds(const std::string& text, int width, const char* family, int
     doc.OnContentReady(nullptr);
     view.OnInitialUpdate();
     QtWrap result;
-    result.seconds = BestWrapSeconds(view, doc, &result.rows);
+    result.seconds = bench::BestWrapSeconds(view, doc, &result.rows);
     result.textWidth = view.m_rcText.Width();
     measuring->SelectFont(font);
     result.cachedWidths = static_cast<platform::QtSurface&>(*measuring).UsesCachedWidths();
@@ -109,7 +81,7 @@ int main(int argc, char** argv) {
                  {"DejaVu Sans", 13}};
     for (const int width : kWidths) {
         int headlessRows = 0;
-        const double headless = HeadlessWrapSeconds(text, width, &headlessRows);
+        const double headless = bench::HeadlessWrapSeconds(text, width, kHeight, &headlessRows);
         std::printf("%d MB, window %d px: headless wrap %.0f ms (%d rows)\n", megabytes, width,
                     headless * 1e3, headlessRows);
         for (const auto& f : fonts) {

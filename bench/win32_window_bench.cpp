@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/wrap_timing.h"
 #include "bench/bench_timing.h"
 #include "editor/document/pfx_edit_doc.h"
 #include "editor/view/pfx_edit_view.h"
@@ -27,34 +27,7 @@ namespace {
 // A wide window where no source line wraps, and a narrow one where most lines do.
 constexpr int kWidths[] = {1200, 200};
 constexpr int kHeight = 800;
-constexpr int kRounds = 3;
 constexpr int kKeys = 200;
-
-// Processor time of this single-threaded work: other work on the machine would add wall time
-// to one side of the ratio and not the other.
-template <typename Body>
-double CpuSeconds(Body&& body) {
-    const std::clock_t start = std::clock();
-    body();
-    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-}
-
-double BestWrapSeconds(CPfxEditView& view, const CPfxEditDoc& doc, int* rows) {
-    double best = 1e30;
-    for (int round = 0; round < kRounds; ++round) {
-        view.SetWrapMode(0, 0);
-        best = std::min(best, CpuSeconds([&] { view.SetWrapMode(1, 0); }));
-        *rows = doc.rowCount;
-    }
-    view.SetWrapMode(0, 0);
-    return best;
-}
-
-double HeadlessWrapSeconds(const std::string& text, int width, int* rows) {
-    auto editor = HeadlessEditor::Create(width, kHeight);
-    editor->SetText(text);
-    return BestWrapSeconds(editor->View(), editor->Doc(), rows);
-}
 
 platform::LogFont FontOf(const char* family, int pixels) {
     platform::LogFont font;
@@ -141,7 +114,7 @@ int wmain() {
                  {"DejaVu Sans", 13}};
     for (const int width : kWidths) {
         int headlessRows = 0;
-        const double headless = HeadlessWrapSeconds(text, width, &headlessRows);
+        const double headless = bench::HeadlessWrapSeconds(text, width, kHeight, &headlessRows);
         std::printf("%d MB, window %d px: headless wrap %.0f ms (%d rows)\n", megabytes, width,
                     headless * 1e3, headlessRows);
         for (const auto& f : fonts) {
@@ -152,7 +125,7 @@ int wmain() {
             }
             WindowedEditor editor(text, width, FontOf(f.family, f.pixels));
             int rows = 0;
-            const double win32 = BestWrapSeconds(editor.view, editor.doc, &rows);
+            const double win32 = bench::BestWrapSeconds(editor.view, editor.doc, &rows);
             std::printf("  %-24s %2d px: Win32 wrap %.0f ms (%d rows, text %d px), %.2fx headless\n",
                         f.family, f.pixels, win32 * 1e3, rows, editor.view.m_rcText.Width(),
                         win32 / headless);
