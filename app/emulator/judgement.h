@@ -26,8 +26,8 @@ struct EndState {
     size_t argumentCount = 0;
     Registers before;
     Registers after;
-    uint32_t callerEbp = 0;       // the ebp a return through the sentinel must restore
-    uint32_t returnSlot = 0;      // where the sentinel return address was put
+    uint32_t callerEbp = 0;   // the ebp a return through the sentinel must restore
+    uint32_t returnSlot = 0;  // where the sentinel return address was put
     std::optional<StrayWrite> strayWrite;
 };
 

@@ -39,7 +39,9 @@ constexpr uint32_t kInitialEflags = 0x00000202;  // IF and the always-one bit
 // The clock is read once per this many instructions.
 constexpr uint64_t kClockInterval = 1u << 14;
 
-uint64_t RoundUp(uint64_t value, uint64_t unit) { return (value + unit - 1) / unit * unit; }
+uint64_t RoundUp(uint64_t value, uint64_t unit) {
+    return (value + unit - 1) / unit * unit;
+}
 
 struct Mapping {
     uint32_t start;
@@ -49,21 +51,21 @@ struct Mapping {
 struct Goal {
     uint64_t steps = UINT64_MAX;  // stop after this many instructions of this call
     bool stopAtAddress = false;
-    uint32_t address = 0;         // stop before this instruction once one instruction ran …
-    uint32_t minimumEsp = 0;      // … and esp is at least this (a call's return)
+    uint32_t address = 0;     // stop before this instruction once one instruction ran …
+    uint32_t minimumEsp = 0;  // … and esp is at least this (a call's return)
 };
 
-const int kRegisterIds[] = {UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_ECX, UC_X86_REG_EDX,
-                            UC_X86_REG_ESI, UC_X86_REG_EDI, UC_X86_REG_EBP, UC_X86_REG_ESP,
+const int kRegisterIds[] = {UC_X86_REG_EAX, UC_X86_REG_EBX,   UC_X86_REG_ECX, UC_X86_REG_EDX,
+                            UC_X86_REG_ESI, UC_X86_REG_EDI,   UC_X86_REG_EBP, UC_X86_REG_ESP,
                             UC_X86_REG_EIP, UC_X86_REG_EFLAGS};
 
 // Skips prefixes; true for `call rel32`, `call r/m32` and a far call.
 bool IsCall(const uint8_t* bytes, size_t size) {
     size_t i = 0;
-    while (i < size && (bytes[i] == 0x66 || bytes[i] == 0x67 || bytes[i] == 0xF2 ||
-                        bytes[i] == 0xF3 || bytes[i] == 0x2E || bytes[i] == 0x36 ||
-                        bytes[i] == 0x3E || bytes[i] == 0x26 || bytes[i] == 0x64 ||
-                        bytes[i] == 0x65)) {
+    while (i < size &&
+           (bytes[i] == 0x66 || bytes[i] == 0x67 || bytes[i] == 0xF2 || bytes[i] == 0xF3 ||
+            bytes[i] == 0x2E || bytes[i] == 0x36 || bytes[i] == 0x3E || bytes[i] == 0x26 ||
+            bytes[i] == 0x64 || bytes[i] == 0x65)) {
         ++i;
     }
     if (i >= size) return false;
@@ -77,7 +79,9 @@ bool IsCall(const uint8_t* bytes, size_t size) {
 
 }  // namespace
 
-bool EmulatorAvailable() { return true; }
+bool EmulatorAvailable() {
+    return true;
+}
 
 class TrialSession::Machine {
 public:
@@ -264,7 +268,8 @@ bool TrialSession::Machine::MapArguments() {
         const uint32_t address = end - static_cast<uint32_t>(RoundUp(size, 4));
         if (size) uc_mem_write(m_uc, address, argument.bytes.data(), size);
         if (address > next) WatchWrites(StrayWrite::Area::BufferSlack, next, address - 1);
-        if (address + size < end) WatchWrites(StrayWrite::Area::BufferSlack, address + size, end - 1);
+        if (address + size < end)
+            WatchWrites(StrayWrite::Area::BufferSlack, address + size, end - 1);
         m_argumentValues.push_back(address);
         m_buffers.push_back({address, size});
         next = static_cast<uint32_t>(RoundUp(end + kBufferGap, kBufferGap));
@@ -291,8 +296,8 @@ void TrialSession::Machine::SetEntryRegisters() {
         ebp = esp;
         esp -= kSubroutineLocals;
     }
-    const uint32_t values[] = {0, kInitialEbx, 0, 0, kInitialEsi, kInitialEdi,
-                               ebp, esp, kCodeBase, kInitialEflags};
+    const uint32_t values[] = {0,           kInitialEbx, 0,   0,         kInitialEsi,
+                               kInitialEdi, ebp,         esp, kCodeBase, kInitialEflags};
     for (size_t i = 0; i < std::size(kRegisterIds); ++i) WriteRegister(kRegisterIds[i], values[i]);
 }
 
@@ -300,31 +305,29 @@ void TrialSession::Machine::WatchWrites(StrayWrite::Area area, uint32_t first, u
     // Unicorn keeps the pointer for the hook's life; the machine keeps the watches.
     m_watches.push_back(std::make_unique<Watch>(Watch{this, area}));
     uc_hook hook;
-    uc_hook_add(
-        m_uc, &hook, UC_HOOK_MEM_WRITE,
-        reinterpret_cast<void*>(+[](uc_engine*, uc_mem_type, uint64_t address, int size,
-                                    int64_t, void* data) {
-            auto* watch = static_cast<Watch*>(data);
-            watch->machine->OnWrite(watch->area, static_cast<uint32_t>(address), size);
-        }),
-        m_watches.back().get(), first, last);
+    uc_hook_add(m_uc, &hook, UC_HOOK_MEM_WRITE,
+                reinterpret_cast<void*>(
+                    +[](uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void* data) {
+                        auto* watch = static_cast<Watch*>(data);
+                        watch->machine->OnWrite(watch->area, static_cast<uint32_t>(address), size);
+                    }),
+                m_watches.back().get(), first, last);
 }
 
 void TrialSession::Machine::AddHooks() {
     uc_hook hook;
     // Every instruction, wherever it is (begin > end: the whole address space).
-    uc_hook_add(
-        m_uc, &hook, UC_HOOK_CODE,
-        reinterpret_cast<void*>(+[](uc_engine*, uint64_t address, uint32_t, void* data) {
-            static_cast<Machine*>(data)->OnInstruction(static_cast<uint32_t>(address));
-        }),
-        this, 1, 0);
-    uc_hook_add(m_uc, &hook, UC_HOOK_MEM_INVALID,
-                reinterpret_cast<void*>(+[](uc_engine*, uc_mem_type type, uint64_t address, int,
-                                            int64_t, void* data) {
-                    return static_cast<Machine*>(data)->OnInvalidMemory(
-                        type, static_cast<uint32_t>(address));
+    uc_hook_add(m_uc, &hook, UC_HOOK_CODE,
+                reinterpret_cast<void*>(+[](uc_engine*, uint64_t address, uint32_t, void* data) {
+                    static_cast<Machine*>(data)->OnInstruction(static_cast<uint32_t>(address));
                 }),
+                this, 1, 0);
+    uc_hook_add(m_uc, &hook, UC_HOOK_MEM_INVALID,
+                reinterpret_cast<void*>(
+                    +[](uc_engine*, uc_mem_type type, uint64_t address, int, int64_t, void* data) {
+                        return static_cast<Machine*>(data)->OnInvalidMemory(
+                            type, static_cast<uint32_t>(address));
+                    }),
                 this, 1, 0);
     uc_hook_add(m_uc, &hook, UC_HOOK_INTR,
                 reinterpret_cast<void*>(+[](uc_engine*, uint32_t number, void* data) {
@@ -591,25 +594,59 @@ Report TrialSession::Machine::MakeReport() const {
 
 TrialSession::TrialSession(std::vector<uint8_t> code, nasm::ListingMap listing,
                            std::vector<Argument> arguments, RunOptions options)
-    : m_machine(std::make_unique<Machine>(std::move(code), std::move(listing),
-                                          std::move(arguments), options)) {}
+    : m_machine(std::make_unique<Machine>(std::move(code), std::move(listing), std::move(arguments),
+                                          options)) {}
 TrialSession::~TrialSession() = default;
-bool TrialSession::Ready() const { return m_machine->Ready(); }
-const std::string& TrialSession::Failure() const { return m_machine->Failure(); }
-void TrialSession::Step() { m_machine->Step(); }
-void TrialSession::StepOver() { m_machine->StepOver(); }
-void TrialSession::RunToLine(int line) { m_machine->RunToLine(line); }
-void TrialSession::RunToEnd() { m_machine->RunToEnd(); }
-void TrialSession::Cancel() { m_machine->Cancel(); }
-bool TrialSession::Ended() const { return m_machine->Ended(); }
-Ending TrialSession::GetEnding() const { return m_machine->GetEnding(); }
-const std::optional<Fault>& TrialSession::GetFault() const { return m_machine->GetFault(); }
-int TrialSession::CurrentLine() const { return m_machine->CurrentLine(); }
-Registers TrialSession::CurrentRegisters() const { return m_machine->Current(); }
-Registers TrialSession::InitialRegisters() const { return m_machine->Initial(); }
-StackTop TrialSession::CurrentStackTop() const { return m_machine->ReadStackTop(); }
-Changes TrialSession::ChangedSinceLastStep() const { return m_machine->ChangedSinceLastStep(); }
-uint64_t TrialSession::Instructions() const { return m_machine->Instructions(); }
-Report TrialSession::MakeReport() const { return m_machine->MakeReport(); }
+bool TrialSession::Ready() const {
+    return m_machine->Ready();
+}
+const std::string& TrialSession::Failure() const {
+    return m_machine->Failure();
+}
+void TrialSession::Step() {
+    m_machine->Step();
+}
+void TrialSession::StepOver() {
+    m_machine->StepOver();
+}
+void TrialSession::RunToLine(int line) {
+    m_machine->RunToLine(line);
+}
+void TrialSession::RunToEnd() {
+    m_machine->RunToEnd();
+}
+void TrialSession::Cancel() {
+    m_machine->Cancel();
+}
+bool TrialSession::Ended() const {
+    return m_machine->Ended();
+}
+Ending TrialSession::GetEnding() const {
+    return m_machine->GetEnding();
+}
+const std::optional<Fault>& TrialSession::GetFault() const {
+    return m_machine->GetFault();
+}
+int TrialSession::CurrentLine() const {
+    return m_machine->CurrentLine();
+}
+Registers TrialSession::CurrentRegisters() const {
+    return m_machine->Current();
+}
+Registers TrialSession::InitialRegisters() const {
+    return m_machine->Initial();
+}
+StackTop TrialSession::CurrentStackTop() const {
+    return m_machine->ReadStackTop();
+}
+Changes TrialSession::ChangedSinceLastStep() const {
+    return m_machine->ChangedSinceLastStep();
+}
+uint64_t TrialSession::Instructions() const {
+    return m_machine->Instructions();
+}
+Report TrialSession::MakeReport() const {
+    return m_machine->MakeReport();
+}
 
 }  // namespace emulator
