@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     qt6-base-dev libgl-dev qt6-translations-l10n
     nasm
+    libunicorn-dev
     xvfb xauth
     fonts-wqy-microhei fonts-wqy-zenhei
     xclip xdotool poppler-utils

@@ -223,6 +223,7 @@ TEST_F(RunCommand, AssemblerErrorsNameTheFile) {
     const Outcome outcome = Run({"--run", "broken.asm"});
     if (!emulator::EmulatorAvailable()) {
         EXPECT_EQ(outcome.code, 2);
+        EXPECT_NE(outcome.err.find(emulator::UnavailableMessage()), std::string::npos);
         return;
     }
     EXPECT_EQ(outcome.code, 1);
