@@ -463,6 +463,8 @@ void TrialSession::Machine::ConcludeStart(uc_err error) {
     if (m_ending != Ending::NotEnded) return;
     const uint32_t eip = ReadRegister(UC_X86_REG_EIP);
     if (error == UC_ERR_INSN_INVALID) {
+        // The hook saw the instruction before it failed to decode.
+        if (m_lastInstruction == eip && m_instructions > 0) --m_instructions;
         return Faulted(Fault::Kind::InvalidInstruction, eip, eip);
     }
     if (error != UC_ERR_OK) {

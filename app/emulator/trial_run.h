@@ -60,6 +60,14 @@ enum class RunMode {
     Subroutine,  // the code is the body of a subroutine whose frame exists: [ebp+8], [ebp+12],
                  // … are the args, [ebp+4] the return address, [ebp] the caller's ebp
 };
+// How the run ends and what the stack check asks in each mode:
+// - a return through the sentinel return address (both modes): `ret` must have removed exactly
+//   4 × the argument count (stdcall); in Subroutine mode this leaves the subroutine itself, so
+//   ebp must be the caller's again (`mov esp, ebp` / `pop ebp` / `ret 4n`);
+// - falling off the end (eip reaching the code's base + size): in Subroutine mode esp must be
+//   what it was at the start (every push popped) and ebp unchanged, since the rest of the
+//   subroutine runs on; in Function mode it fails, as the code never returned.
+// Subroutine mode starts with esp 64 bytes below ebp (room for the subroutine's locals).
 
 struct RunOptions {
     RunMode mode = RunMode::Function;
@@ -197,7 +205,8 @@ public:
     void RunToLine(int line);  // until an instruction of `line` (1-based) is next; at least one
                                // instruction runs first. A line without bytes runs to the end.
     void RunToEnd();
-    // From any thread: the run in progress stops soon with a Cancelled fault.
+    // From any thread: the run in progress stops soon with a Cancelled fault (a session not
+    // running stops so at its next step).
     void Cancel();
 
     bool Ended() const;

@@ -2,6 +2,9 @@
 // after each step, stepping over a call, running to a line, the stack top and what changed.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "tests/emulator/assemble.h"
 
 namespace {
@@ -193,6 +196,28 @@ TEST(Stepping, LimitsCountOverTheWholeSession) {
     EXPECT_EQ(session.GetFault()->kind, emulator::Fault::Kind::InstructionLimit);
     EXPECT_EQ(session.Instructions(), 5u);
     EXPECT_EQ(session.GetFault()->line, 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Stepping, CancelFromAnotherThreadStopsTheRun) {
+    SKIP_WITHOUT_EMULATOR();
+    emulator::RunOptions options;
+    options.maxInstructions = UINT64_MAX;
+    options.timeLimitMs = 600000;
+    emulator::TrialSession session = Session("again:\ninc eax\njmp again\n", {}, options);
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        session.Cancel();
+    });
+    session.RunToEnd();
+    canceller.join();
+    ASSERT_TRUE(session.GetFault());
+    EXPECT_EQ(session.GetFault()->kind, emulator::Fault::Kind::Cancelled);
+    EXPECT_TRUE(session.Ended());
+    EXPECT_GT(session.Instructions(), 0u);
 }
 
 }  // namespace

@@ -192,6 +192,7 @@ struct FaultCase {
     uint32_t address;
     int line;
     const char* says;
+    uint64_t completed;  // instructions that completed before the fault
 };
 
 TEST(TrialRun, FaultsNameTheKindAddressAndLine) {
@@ -203,14 +204,16 @@ TEST(TrialRun, FaultsNameTheKindAddressAndLine) {
          Fault::Kind::ReadUnmapped,
          0,
          3,
-         "第 3 行"},
+         "第 3 行",
+         2},
         {"write through a wild pointer",
          "mov eax, 0x12345678\nmov [eax+4], eax\nret\n",
          {},
          Fault::Kind::WriteUnmapped,
          0x1234567C,
          2,
-         "0x1234567C"},
+         "0x1234567C",
+         1},
         // A relative call to a fixed address lands elsewhere once the code is not at 0.
         {"call to a Windows API address",
          "push 0\npush 0\ncall dword 0x7C801D7B\nret\n",
@@ -218,44 +221,50 @@ TEST(TrialRun, FaultsNameTheKindAddressAndLine) {
          Fault::Kind::OutsideCode,
          emulator::kCodeBase + 0x7C801D7B,
          3,
-         "第 3 行"},
+         "第 3 行",
+         3},
         {"call through a register",
          "mov eax, 0x7C801D7B\ncall eax\nret\n",
          {},
          Fault::Kind::OutsideCode,
          0x7C801D7B,
          2,
-         "0x7C801D7B"},
+         "0x7C801D7B",
+         2},
         {"return to garbage",
          "push 0x1000\nret\n",
          {},
          Fault::Kind::OutsideCode,
          0x1000,
          2,
-         "第 2 行"},
-        {"jump into the stack", "jmp esp\n", {}, Fault::Kind::OutsideCode, 0, 1, "第 1 行"},
+         "第 2 行",
+         2},
+        {"jump into the stack", "jmp esp\n", {}, Fault::Kind::OutsideCode, 0, 1, "第 1 行", 1},
         {"division by zero",
          "mov eax, 10\nxor edx, edx\nxor ecx, ecx\ndiv ecx\nret\n",
          {},
          Fault::Kind::DivideError,
          0,
          4,
-         "第 4 行"},
+         "第 4 行",
+         3},
         {"quotient too large",
          "mov edx, 5\nmov eax, 0\nmov ecx, 1\ndiv ecx\nret\n",
          {},
          Fault::Kind::DivideError,
          0,
          4,
-         "#DE"},
+         "#DE",
+         3},
         {"invalid instruction",
          "nop\nud2\nret\n",
          {},
          Fault::Kind::InvalidInstruction,
          0x00401001,
          2,
-         "无效指令"},
-        {"interrupt", "nop\nint 0x2e\nret\n", {}, Fault::Kind::Interrupt, 0x2e, 2, "中断"},
+         "无效指令",
+         1},
+        {"interrupt", "nop\nint 0x2e\nret\n", {}, Fault::Kind::Interrupt, 0x2e, 2, "中断", 1},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,6 +279,7 @@ TEST(TrialRun, FaultsNameTheKindAddressAndLine) {
         EXPECT_EQ(report.ExitCode(), 5);
         EXPECT_TRUE(report.checks.empty());
         EXPECT_EQ(report.ending, Ending::Faulted);
+        EXPECT_EQ(report.instructions, c.completed);
     }
 }
 
