@@ -100,8 +100,7 @@ std::string Checks(const Report& report) {
     if (report.checks.empty()) return {};
     std::string text = "检查：\n";
     for (const Check& check : report.checks) {
-        text += std::string(check.passed ? "  [通过] " : "  [未通过] ") + check.name + "：" +
-                check.message + "\n";
+        text += std::string(check.passed ? "  [通过] " : "  [未通过] ") + check.message + "\n";
     }
     return text;
 }

@@ -207,11 +207,11 @@ TEST_F(RunCommand, TextReportNamesResultChecksAndFault) {
     const Outcome good = Run({"--run", "add.asm", "--arg", "40", "--arg", "2"});
     EXPECT_EQ(good.code, 0);
     EXPECT_NE(good.out.find("返回值 eax = 42"), std::string::npos) << good.out;
-    EXPECT_NE(good.out.find("[通过] stack"), std::string::npos) << good.out;
+    EXPECT_NE(good.out.find("[通过] 栈平衡"), std::string::npos) << good.out;
     EXPECT_NE(good.out.find("全部检查通过"), std::string::npos) << good.out;
     const Outcome bad = Run({"--run", "add_ret4.asm", "--arg", "1", "--arg", "2"});
     EXPECT_EQ(bad.code, 4);
-    EXPECT_NE(bad.out.find("[未通过] stack"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("[未通过] 栈不平衡"), std::string::npos) << bad.out;
     EXPECT_NE(bad.out.find("ret 8"), std::string::npos) << bad.out;
     const Outcome fault = Run({"--run", "null.asm", "--arg", "0"});
     EXPECT_EQ(fault.code, 5);
