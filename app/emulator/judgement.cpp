@@ -177,6 +177,8 @@ std::string FaultMessage(const Fault& fault) {
             return "运行被中止，停在" + LineText(fault.line) + "。";
         case Fault::Kind::Emulator:
             return at + "模拟器出错（" + Hex32(fault.address) + "）。";
+        case Fault::Kind::SystemInstruction:
+            return at + "hlt、syscall、sysenter 这类指令需要操作系统，试运行中没有操作系统。";
     }
     return at;
 }

@@ -38,6 +38,8 @@ const char* FaultKindName(Fault::Kind kind) {
             return "cancelled";
         case Fault::Kind::Emulator:
             return "emulator";
+        case Fault::Kind::SystemInstruction:
+            return "system-instruction";
     }
     return "emulator";
 }

@@ -212,6 +212,7 @@ private:
     uint64_t m_callSteps = 0;
     uint32_t m_lastInstruction = 0;  // the instruction being executed
     bool m_stopRequested = false;
+    bool m_goalReached = false;
     std::chrono::steady_clock::time_point m_callStart;
 };
 
@@ -329,6 +330,14 @@ void TrialSession::Machine::AddHooks() {
                             type, static_cast<uint32_t>(address));
                     }),
                 this, 1, 0);
+    for (const int instruction : {UC_X86_INS_SYSCALL, UC_X86_INS_SYSENTER}) {
+        uc_hook_add(m_uc, &hook, UC_HOOK_INSN, reinterpret_cast<void*>(+[](uc_engine*, void* data) {
+                        auto* machine = static_cast<Machine*>(data);
+                        machine->Faulted(Fault::Kind::SystemInstruction, 0,
+                                         machine->m_lastInstruction);
+                    }),
+                    this, 1, 0, instruction);
+    }
     uc_hook_add(m_uc, &hook, UC_HOOK_INTR,
                 reinterpret_cast<void*>(+[](uc_engine*, uint32_t number, void* data) {
                     static_cast<Machine*>(data)->OnInterrupt(number);
@@ -375,6 +384,7 @@ void TrialSession::Machine::OnInstruction(uint32_t address) {
     if (m_callSteps >= m_goal.steps ||
         (m_goal.stopAtAddress && m_callSteps > 0 && address == m_goal.address &&
          ReadRegister(UC_X86_REG_ESP) >= m_goal.minimumEsp)) {
+        m_goalReached = true;
         Stop();
         return;
     }
@@ -443,6 +453,7 @@ void TrialSession::Machine::Execute(const Goal& goal) {
     m_goal = goal;
     m_callSteps = 0;
     m_stopRequested = false;
+    m_goalReached = false;
     m_callStart = std::chrono::steady_clock::now();
     const uc_err error = uc_emu_start(m_uc, ReadRegister(UC_X86_REG_EIP), kReturnSentinel, 0, 0);
     m_ranFor += std::chrono::steady_clock::now() - m_callStart;
@@ -472,7 +483,16 @@ void TrialSession::Machine::ConcludeStart(uc_err error) {
         m_fault->message += std::string(" ") + uc_strerror(error);
         return;
     }
-    if (eip == kReturnSentinel) m_ending = Ending::Returned;
+    if (eip == kReturnSentinel) {
+        m_ending = Ending::Returned;
+    } else if (!m_goalReached) {
+        // The emulator stopped by itself: hlt does that.
+        uint8_t opcode = 0;
+        uc_mem_read(m_uc, m_lastInstruction, &opcode, 1);
+        Faulted(opcode == 0xF4 ? Fault::Kind::SystemInstruction : Fault::Kind::Emulator,
+                m_lastInstruction, m_lastInstruction);
+        if (m_instructions > 0) --m_instructions;
+    }
 }
 
 void TrialSession::Machine::StepOver() {

@@ -108,7 +108,7 @@ struct Fault {
     enum class Kind {
         ReadUnmapped,        // "read": a read of memory nothing is mapped at
         WriteUnmapped,       // "write"
-        FetchUnmapped,       // "fetch": an instruction fetched where nothing is mapped
+        FetchUnmapped,       // "fetch": not produced: a fetch outside the code is OutsideCode
         OutsideCode,         // "outside-code": a jump, call or return out of the code
         InvalidInstruction,  // "invalid-instruction"
         DivideError,         // "divide-error": division by zero or a quotient too large (#DE)
@@ -117,6 +117,7 @@ struct Fault {
         TimeLimit,           // "time-limit"
         Cancelled,           // "cancelled": Cancel() stopped the run
         Emulator,            // "emulator": the emulator failed in some other way
+        SystemInstruction,   // "system-instruction": hlt, syscall, sysenter (no system here)
     };
     Kind kind = Kind::Emulator;
     uint32_t address = 0;  // the memory or target address; for the rest, the instruction's
@@ -185,6 +186,7 @@ struct StackTop {
 
 // One trial of one assembled routine, driven a step at a time or to the end. Each call runs
 // until its goal, the end, a fault or a limit, and leaves the state for the window to show.
+// One thread drives it; while a call runs, only Cancel() may be called from another.
 // Step calls after the end do nothing. The instruction and time limits count over the whole
 // session; time spent between calls does not count.
 class TrialSession {

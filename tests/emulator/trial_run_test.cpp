@@ -265,6 +265,15 @@ TEST(TrialRun, FaultsNameTheKindAddressAndLine) {
          "无效指令",
          1},
         {"interrupt", "nop\nint 0x2e\nret\n", {}, Fault::Kind::Interrupt, 0x2e, 2, "中断", 1},
+        {"halt", "nop\nhlt\nret\n", {}, Fault::Kind::SystemInstruction, 0, 2, "hlt", 1},
+        {"system call",
+         "nop\nnop\nsysenter\nret\n",
+         {},
+         Fault::Kind::SystemInstruction,
+         0,
+         3,
+         "第 3 行",
+         2},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
