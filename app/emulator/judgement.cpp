@@ -150,6 +150,13 @@ std::vector<Check> JudgeRun(const EndState& state) {
     return {StackCheck(state), RegistersCheck(state), DirectionCheck(state), WritesCheck(state)};
 }
 
+std::string BadReturnMessage(const Fault& fault, RunMode mode) {
+    return LineText(fault.line) + "：返回到了代码之外的地址 " + Hex32(fault.address) +
+           "：栈顶不是返回地址（push 与 pop 不成对，或改动了 esp）" +
+           (mode == RunMode::Subroutine ? "。在子程序中直接返回，要先 mov esp, ebp 和 pop ebp。"
+                                        : "。");
+}
+
 std::string FaultMessage(const Fault& fault) {
     const std::string at = LineText(fault.line) + "：";
     switch (fault.kind) {

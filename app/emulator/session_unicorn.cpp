@@ -164,6 +164,7 @@ private:
         uc_emu_stop(m_uc);
     }
     void Faulted(Fault::Kind kind, uint32_t address, uint32_t eip);
+    void LeftTheCode(uint32_t target);
     bool InCode(uint32_t address) const {
         return address >= kCodeBase && address - kCodeBase < m_code.size();
     }
@@ -365,6 +366,16 @@ void TrialSession::Machine::Faulted(Fault::Kind kind, uint32_t address, uint32_t
     Stop();
 }
 
+// A jump, call or return to `target`, outside the code: a return says the stack was wrong.
+void TrialSession::Machine::LeftTheCode(uint32_t target) {
+    Faulted(Fault::Kind::OutsideCode, target, m_lastInstruction);
+    uint8_t opcode = 0;
+    uc_mem_read(m_uc, m_lastInstruction, &opcode, 1);
+    if (opcode == 0xC3 || opcode == 0xC2) {
+        m_fault->message = BadReturnMessage(*m_fault, m_options.mode);
+    }
+}
+
 // Runs before each instruction; stopping here leaves the instruction unexecuted.
 void TrialSession::Machine::OnInstruction(uint32_t address) {
     if (m_stopRequested) {
@@ -377,7 +388,7 @@ void TrialSession::Machine::OnInstruction(uint32_t address) {
             WriteRegister(UC_X86_REG_EIP, address);
             Stop();
         } else {
-            Faulted(Fault::Kind::OutsideCode, address, m_lastInstruction);
+            LeftTheCode(address);
         }
         return;
     }
@@ -411,7 +422,7 @@ bool TrialSession::Machine::OnInvalidMemory(uc_mem_type type, uint32_t address) 
                 m_ending = Ending::Returned;
                 Stop();
             } else {
-                Faulted(Fault::Kind::OutsideCode, address, m_lastInstruction);
+                LeftTheCode(address);
             }
             break;
         case UC_MEM_WRITE_UNMAPPED:

@@ -237,7 +237,7 @@ TEST(TrialRun, FaultsNameTheKindAddressAndLine) {
          Fault::Kind::OutsideCode,
          0x1000,
          2,
-         "第 2 行",
+         "第 2 行：返回到了代码之外的地址 0x00001000",
          2},
         {"jump into the stack", "jmp esp\n", {}, Fault::Kind::OutsideCode, 0, 1, "第 1 行", 1},
         {"division by zero",
@@ -358,6 +358,13 @@ TEST(TrialRun, SubroutineModeUsesTheExistingFrame) {
                                           {Argument::Integer(9)}, subroutine);
     EXPECT_FALSE(FindCheck(leavesBadly, "stack")->passed);
     EXPECT_NE(FindCheck(leavesBadly, "stack")->message.find("ret 4"), std::string::npos);
+    // Returning from inside the frame takes a local for the return address.
+    const Report insideFrame =
+        RunRoutine("mov eax, [ebp+8]\nret 4\n", {Argument::Integer(9)}, subroutine);
+    ASSERT_TRUE(insideFrame.fault);
+    EXPECT_EQ(insideFrame.fault->kind, Fault::Kind::OutsideCode);
+    EXPECT_NE(insideFrame.fault->message.find("mov esp, ebp"), std::string::npos)
+        << insideFrame.fault->message;
     // Returning without restoring ebp leaves the caller's frame pointer wrong.
     const Report keepsEbp = RunRoutine("mov eax, [ebp+8]\nlea esp, [ebp+4]\nret 4\n",
                                        {Argument::Integer(9)}, subroutine);
