@@ -526,9 +526,12 @@ void TrialSession::Machine::StepOver() {
 }
 
 void TrialSession::Machine::RunToLine(int line) {
-    const int64_t offset = m_listing.OffsetOfLine(line);
-    if (offset < 0) return RunToEnd();
-    Advance(Goal{.stopAtAddress = true, .address = kCodeBase + static_cast<uint32_t>(offset)});
+    const std::vector<nasm::LineBytes>& lines = m_listing.Lines();
+    const auto target = std::find_if(lines.begin(), lines.end(), [line](const auto& bytes) {
+        return bytes.line >= line && !bytes.bytes.empty();
+    });
+    if (target == lines.end()) return RunToEnd();
+    Advance(Goal{.stopAtAddress = true, .address = kCodeBase + target->offset});
 }
 
 // ---- State --------------------------------------------------------------------------------

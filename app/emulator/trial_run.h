@@ -202,10 +202,12 @@ public:
     bool Ready() const;
     const std::string& Failure() const;
 
-    void Step();               // one instruction
-    void StepOver();           // one instruction; a call runs until it returns to the next one
-    void RunToLine(int line);  // until an instruction of `line` (1-based) is next; at least one
-                               // instruction runs first. A line without bytes runs to the end.
+    void Step();      // one instruction
+    void StepOver();  // one instruction; a call runs until it returns to the next one
+    // Until the first instruction of `line` (1-based) is next; at least one instruction runs
+    // first. A line without bytes (a label, a comment) means the next line that has some;
+    // past the last one it runs to the end.
+    void RunToLine(int line);
     void RunToEnd();
     // From any thread: the run in progress stops soon with a Cancelled fault (a session not
     // running stops so at its next step).

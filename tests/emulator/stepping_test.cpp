@@ -93,7 +93,10 @@ TEST(Stepping, RunToALineStopsEachTimeItComesRound) {
     EXPECT_EQ(session.CurrentLine(), 6);
     EXPECT_EQ(session.CurrentRegisters().ecx, 1u);
     EXPECT_EQ(session.CurrentRegisters().eax, 5u);
-    session.RunToLine(3);  // a label: no bytes, runs to the end
+    session.RunToLine(3);  // a label: the next line with bytes
+    EXPECT_EQ(session.CurrentLine(), 4);
+    EXPECT_EQ(session.CurrentRegisters().ecx, 1u);
+    session.RunToLine(99);  // past the last line: to the end
     EXPECT_TRUE(session.Ended());
     EXPECT_EQ(session.CurrentRegisters().eax, 6u);
 }
