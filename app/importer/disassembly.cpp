@@ -93,8 +93,8 @@ DisassemblerPlace DisassemblerPlace::ForThisProgram(const std::string& subFolder
 
 std::string FindDisassembler(const std::string& programDir, const std::string& searchPath) {
     if (!programDir.empty()) {
-        const std::string beside =
-            nasm::JoinPath(programDir, std::string(kDisassemblerName) + platform::kExecutableSuffix);
+        const std::string beside = nasm::JoinPath(
+            programDir, std::string(kDisassemblerName) + platform::kExecutableSuffix);
         if (platform::IsExecutableFile(beside)) return beside;
     }
     return platform::FindInSearchPath(kDisassemblerName, searchPath);
@@ -121,7 +121,8 @@ Disassembly Disassemble(const std::vector<uint8_t>& bytes, const std::vector<siz
     Disassembly result;
     const std::string program = FindDisassembler(place.programDir, place.searchPath);
     if (program.empty()) {
-        result.failure = "找不到反汇编程序 ndisasm（它随 NASM 一起提供，应放在本程序旁边或在 PATH 中）";
+        result.failure =
+            "找不到反汇编程序 ndisasm（它随 NASM 一起提供，应放在本程序旁边或在 PATH 中）";
         return result;
     }
     std::error_code error;

@@ -91,6 +91,11 @@ std::string ImportUsage(const std::string& name) {
 
 int RunImportCommandLine(const std::vector<std::string>& args, std::ostream& out,
                          std::ostream& err) {
+    return RunImportCommandLine(args, out, err, ImportPlace::ForThisProgram());
+}
+
+int RunImportCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                         const ImportPlace& place) {
     const Request request = ReadArguments(args);
     if (!request.ok) {
         err << "usage:\n" << ImportUsage("pellicor");
@@ -104,8 +109,7 @@ int RunImportCommandLine(const std::vector<std::string>& args, std::ostream& out
         }
         if (!IsValidUtf8(text)) text = nasm::CodePageToUtf8(text);
     }
-    const ImportReport report =
-        ImportText(text, ImportOptions{request.byteComments}, ImportPlace::ForThisProgram());
+    const ImportReport report = ImportText(text, ImportOptions{request.byteComments}, place);
     if (!report.readOk) {
         err << "pellicor: " << report.fault.Describe() << '\n';
         return kUnusable;

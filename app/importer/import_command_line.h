@@ -17,6 +17,11 @@ namespace importer {
 int RunImportCommandLine(const std::vector<std::string>& args, std::ostream& out,
                          std::ostream& err);
 
+struct ImportPlace;
+// The same with the tools looked for in `place` (tests).
+int RunImportCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                         const ImportPlace& place);
+
 // The usage lines of --import for a program called `name`.
 std::string ImportUsage(const std::string& name);
 

@@ -74,19 +74,33 @@ bool IsBlank(char32_t c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0x3000 || c == 0xFEFF ||
            c == 0xA0;
 }
-bool IsLineEnd(char32_t c) { return c == '\r' || c == '\n'; }
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
+bool IsLineEnd(char32_t c) {
+    return c == '\r' || c == '\n';
+}
+bool IsDigit(char32_t c) {
+    return c >= '0' && c <= '9';
+}
 int HexValue(char32_t c) {
     if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
     if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
     if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
     return -1;
 }
-bool IsOpenParen(char32_t c) { return c == '(' || c == 0xFF08; }
-bool IsCloseParen(char32_t c) { return c == ')' || c == 0xFF09; }
-bool IsOpenBrace(char32_t c) { return c == '{' || c == 0xFF5B; }
-bool IsCloseBrace(char32_t c) { return c == '}' || c == 0xFF5D; }
-bool IsComma(char32_t c) { return c == ',' || c == 0xFF0C || c == 0x3001; }
+bool IsOpenParen(char32_t c) {
+    return c == '(' || c == 0xFF08;
+}
+bool IsCloseParen(char32_t c) {
+    return c == ')' || c == 0xFF09;
+}
+bool IsOpenBrace(char32_t c) {
+    return c == '{' || c == 0xFF5B;
+}
+bool IsCloseBrace(char32_t c) {
+    return c == '}' || c == 0xFF5D;
+}
+bool IsComma(char32_t c) {
+    return c == ',' || c == 0xFF0C || c == 0x3001;
+}
 
 constexpr std::string_view kKeyword = "置入代码";
 
@@ -179,8 +193,7 @@ private:
             SkipBlanks();
         }
         if (!IsOpenBrace(m_cursor.Peek())) {
-            if (!keyword)
-                return FailHere("这里不是置入代码语句：" + Shown(m_cursor.Peek()));
+            if (!keyword) return FailHere("这里不是置入代码语句：" + Shown(m_cursor.Peek()));
             return FailHere("应为“{”，却是" + Shown(m_cursor.Peek()));
         }
         int braceLine = m_cursor.Line(), braceColumn = m_cursor.Column();
@@ -301,8 +314,12 @@ std::string InputFault::Describe() const {
     return "第 " + std::to_string(line) + " 行第 " + std::to_string(column) + " 列：" + message;
 }
 
-ImportInput ReadImportInput(std::string_view utf8) { return Reader(utf8).Read(); }
+ImportInput ReadImportInput(std::string_view utf8) {
+    return Reader(utf8).Read();
+}
 
-bool LooksImportable(std::string_view utf8) { return ReadImportInput(utf8).ok; }
+bool LooksImportable(std::string_view utf8) {
+    return ReadImportInput(utf8).ok;
+}
 
 }  // namespace importer

@@ -20,9 +20,9 @@ struct InputFault {
 
 struct ImportInput {
     bool ok = false;
-    InputFault fault;             // when !ok
-    std::vector<uint8_t> bytes;   // every statement's bytes, in order
-    std::vector<size_t> starts;   // offset where each statement (or the hex run) begins
+    InputFault fault;            // when !ok
+    std::vector<uint8_t> bytes;  // every statement's bytes, in order
+    std::vector<size_t> starts;  // offset where each statement (or the hex run) begins
 };
 
 // Statements: `置入代码 ({85, 139, 236})` (full-width parentheses, braces, commas and blanks

@@ -147,8 +147,8 @@ ImportSource MakeImportSource(const std::vector<DisassembledItem>& items,
         std::string text = item.text;
         if (auto branch = ReadBranch(item.text)) {
             std::string_view number = std::string_view(item.text).substr(item.text.rfind(' ') + 1);
-            text = BranchText(*branch, item.bytes.size(), labelled.count(branch->target) != 0,
-                              number);
+            text =
+                BranchText(*branch, item.bytes.size(), labelled.count(branch->target) != 0, number);
         }
         source.lines.push_back({item.offset, item.bytes, std::move(text), false});
     }

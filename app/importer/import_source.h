@@ -39,8 +39,8 @@ ImportSource MakeImportSource(const std::vector<DisassembledItem>& items,
                               const std::vector<size_t>& starts);
 
 struct RenderedSource {
-    std::string text;              // ASCII, CR LF line ends
-    std::vector<int> lineOfItem;   // 1-based source line of each ImportLine
+    std::string text;             // ASCII, CR LF line ends
+    std::vector<int> lineOfItem;  // 1-based source line of each ImportLine
 };
 
 RenderedSource RenderSource(const ImportSource& source, const SourceOptions& options);

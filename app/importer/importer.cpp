@@ -113,8 +113,8 @@ void CheckRoundTrip(ImportSource& source, const std::vector<uint8_t>& bytes,
                                  : FixRefusedLines(source, rendered, assembly);
         if (!fixed || report.passes >= kMaxPasses) {
             if (!assembly.ok) {
-                std::string first = assembly.messages.empty() ? assembly.output
-                                                              : assembly.messages.front().text;
+                std::string first =
+                    assembly.messages.empty() ? assembly.output : assembly.messages.front().text;
                 report.inexactReason = "NASM 无法编译导入的源代码：" + first;
             } else {
                 report.inexactReason = "编译导入的源代码得到 " +
@@ -179,8 +179,9 @@ std::string DescribeImport(const ImportReport& report) {
                        std::to_string(report.statementCount) + " 条语句，" +
                        std::to_string(report.instructionCount) + " 条指令）。";
     if (report.encodedAsDb > 0)
-        text += "其中 " + std::to_string(report.encodedAsDb) +
-                " 条指令 NASM 会编码成别的字节（同一指令有两种编码），已写成 db 并在注释中注明指令。";
+        text +=
+            "其中 " + std::to_string(report.encodedAsDb) +
+            " 条指令 NASM 会编码成别的字节（同一指令有两种编码），已写成 db 并在注释中注明指令。";
     if (report.exact) {
         text += "重新编译得到的字节与原来完全相同。";
     } else {

@@ -26,13 +26,13 @@ struct ImportPlace {
 };
 
 struct ImportReport {
-    bool readOk = false;   // the input read without a fault
-    InputFault fault;      // when !readOk
-    bool ran = false;      // the tools ran; else `failure` says why
-    std::string failure;   // UTF-8
-    bool exact = false;    // the source assembles to exactly the input's bytes
+    bool readOk = false;        // the input read without a fault
+    InputFault fault;           // when !readOk
+    bool ran = false;           // the tools ran; else `failure` says why
+    std::string failure;        // UTF-8
+    bool exact = false;         // the source assembles to exactly the input's bytes
     std::string inexactReason;  // UTF-8, when ran but !exact
-    std::string source;    // NASM source, ASCII with CR LF line ends (also when !exact)
+    std::string source;         // NASM source, ASCII with CR LF line ends (also when !exact)
     size_t byteCount = 0;
     size_t statementCount = 0;
     size_t instructionCount = 0;  // instructions written as instructions or as db

@@ -19,12 +19,16 @@ TEST(ImportInput, AcceptsStatementsAndHexInTheirUsualForms) {
     const Accepted cases[] = {
         {"statement", "置入代码 ({85, 139, 236})", {85, 139, 236}, {0}},
         {"no blanks", "置入代码({85,139,236})", {85, 139, 236}, {0}},
-        {"full-width punctuation and blanks", "置入代码　（｛85，139，236｝）", {85, 139, 236}, {0}},
+        {"full-width punctuation and blanks",
+         "置入代码　（｛85，139，236｝）",
+         {85, 139, 236},
+         {0}},
         {"spread over lines", "置入代码 ({85,\r\n 139,\n 236\n})", {85, 139, 236}, {0}},
         {"bare body", "{0, 255, 007}", {0, 255, 7}, {0}},
         {"empty statement beside another", "置入代码 ({})\n置入代码 ({1})", {1}, {0, 0}},
         {"two statements with the build's comment lines",
-         "置入代码 ({85, 139, 236})\r\n' push ebp\r\n' mov ebp, esp\r\n\r\n置入代码 ({195})\r\n' ret",
+         "置入代码 ({85, 139, 236})\r\n' push ebp\r\n' mov ebp, esp\r\n\r\n置入代码 ({195})\r\n' "
+         "ret",
          {85, 139, 236, 195},
          {0, 3}},
         {"hex with blanks", "55 8B EC", {0x55, 0x8B, 0xEC}, {0}},

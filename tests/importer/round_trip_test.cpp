@@ -31,30 +31,46 @@ struct Program {
 TEST(ImportRoundTrip, ProgramsComeBackToTheSameBytes) {
     const Program programs[] = {
         {"prologue in NASM's own encoding", "55 89 E5 5D C3", 0, {"push ebp", "mov ebp,esp"}},
-        {"prologue in the other encoding", "55 8B EC 8B E5 5D C3", 2,
+        {"prologue in the other encoding",
+         "55 8B EC 8B E5 5D C3",
+         2,
          {"db 0x8B, 0xEC", "; mov ebp,esp", "db 0x8B, 0xE5", "; mov esp,ebp"}},
         {"backward short jump", "31 C9 41 83 F9 0A 75 FA C3", 0, {"L0002:", "jnz L0002"}},
-        {"forward short and near jumps", "EB 05 E9 00 00 00 00 90 C3", 0,
+        {"forward short and near jumps",
+         "EB 05 E9 00 00 00 00 90 C3",
+         0,
          {"jmp short L0007", "jmp near L0007", "L0007:"}},
         {"near conditional jump backwards",
-         "90 0F 84 F9 FF FF FF 0F 85 F4 FF FF FF C3", 0, {"L0000:", "jz near L0000",
-                                                          "jnz near L0001"}},
-        {"calls forward and backward", "E8 06 00 00 00 E8 00 00 00 00 C3 C3", 0,
+         "90 0F 84 F9 FF FF FF 0F 85 F4 FF FF FF C3",
+         0,
+         {"L0000:", "jz near L0000", "jnz near L0001"}},
+        {"calls forward and backward",
+         "E8 06 00 00 00 E8 00 00 00 00 C3 C3",
+         0,
          {"call L000B", "call L000A", "L000A:", "L000B:"}},
         {"loop", "B9 03 00 00 00 90 E2 FD C3", 0, {"L0005:", "loop L0005"}},
         {"jecxz", "E3 02 31 C0 C3", 0, {"jecxz L0004", "L0004:"}},
-        {"string instructions", "FC F3 A4 F3 AB A6 AE AC AA 66 A5 F3 A6 F2 AE C3", 0,
+        {"string instructions",
+         "FC F3 A4 F3 AB A6 AE AC AA 66 A5 F3 A6 F2 AE C3",
+         0,
          {"rep movsb", "rep stosd", "cmpsb", "scasb", "lodsb", "stosb", "movsw", "repe cmpsb",
           "repne scasb"}},
-        {"immediates the assembler shortens", "05 01 00 00 00 81 C3 7F 00 00 00 83 C0 01 C3", 2,
+        {"immediates the assembler shortens",
+         "05 01 00 00 00 81 C3 7F 00 00 00 83 C0 01 C3",
+         2,
          {"; add eax,0x1", "; add ebx,0x7f", "add eax,byte +0x1"}},
-        {"memory forms with a redundant SIB byte", "8D 04 20 8B 04 25 00 10 00 00 8B 45 08 C3", 2,
+        {"memory forms with a redundant SIB byte",
+         "8D 04 20 8B 04 25 00 10 00 00 8B 45 08 C3",
+         2,
          {"db 0x8D, 0x04, 0x20", "mov eax,[ebp+0x8]"}},
-        {"bytes that do not disassemble, a label among them", "EB 01 0F 0F 0F C3", 0,
+        {"bytes that do not disassemble, a label among them",
+         "EB 01 0F 0F 0F C3",
+         0,
          {"jmp short L0003", "    db 0x0F\r\nL0003:\r\n    db 0x0F, 0x0F\r\n"}},
-        {"jump into the middle of an instruction", "EB 01 B8 90 90 90 90 C3", 0,
-         {"jmp short 0x3"}},
-        {"targets outside the code", "E9 00 10 00 00 EB FE E8 F0 FF FF FF", 0,
+        {"jump into the middle of an instruction", "EB 01 B8 90 90 90 90 C3", 0, {"jmp short 0x3"}},
+        {"targets outside the code",
+         "E9 00 10 00 00 EB FE E8 F0 FF FF FF",
+         0,
          {"jmp near 0x1005", "L0005:", "jmp short L0005"}},
     };
     const ImportPlace place = ImportPlace::ForThisProgram();
@@ -72,9 +88,9 @@ TEST(ImportRoundTrip, ProgramsComeBackToTheSameBytes) {
 }
 
 TEST(ImportRoundTrip, SeveralStatementsAreMarkedAndJoinedInOrder) {
-    ImportReport report = ImportText(
-        "置入代码 ({85, 139, 236})\r\n' comment\r\n置入代码 ({235, 254, 195})", ImportOptions{},
-        ImportPlace::ForThisProgram());
+    ImportReport report =
+        ImportText("置入代码 ({85, 139, 236})\r\n' comment\r\n置入代码 ({235, 254, 195})",
+                   ImportOptions{}, ImportPlace::ForThisProgram());
     ASSERT_TRUE(report.ran) << report.failure;
     EXPECT_TRUE(report.exact) << report.source;
     EXPECT_EQ(report.statementCount, 2u);
@@ -90,8 +106,8 @@ TEST(ImportRoundTrip, SeveralStatementsAreMarkedAndJoinedInOrder) {
 TEST(ImportRoundTrip, AnInstructionNeverRunsAcrossStatements) {
     // E9 alone ends the first statement: it is data there, not the start of a jump that
     // swallows the second statement's bytes.
-    ImportReport report = ImportText("{144, 233}{1, 2, 3, 4, 195}", ImportOptions{},
-                                     ImportPlace::ForThisProgram());
+    ImportReport report =
+        ImportText("{144, 233}{1, 2, 3, 4, 195}", ImportOptions{}, ImportPlace::ForThisProgram());
     ASSERT_TRUE(report.ran) << report.failure;
     EXPECT_TRUE(report.exact) << report.source;
     EXPECT_NE(report.source.find("db 0xE9"), std::string::npos) << report.source;
