@@ -19,6 +19,17 @@ bool IsBranchMnemonic(std::string_view word) {
     return word.starts_with('j') || word == "call" || word.starts_with("loop");
 }
 
+// Whether any word of the instruction is a branch (prefixed forms such as "a16 loop" too).
+bool MentionsBranch(std::string_view text) {
+    while (!text.empty()) {
+        size_t space = text.find(' ');
+        if (IsBranchMnemonic(text.substr(0, space))) return true;
+        if (space == std::string_view::npos) break;
+        text.remove_prefix(space + 1);
+    }
+    return false;
+}
+
 bool IsSizedJump(std::string_view word) {
     // jmp and the conditional jumps have a short and a near form; jcxz/jecxz and loops are
     // short only, call near only.
@@ -150,7 +161,8 @@ ImportSource MakeImportSource(const std::vector<DisassembledItem>& items,
             text =
                 BranchText(*branch, item.bytes.size(), labelled.count(branch->target) != 0, number);
         }
-        source.lines.push_back({item.offset, item.bytes, std::move(text), false});
+        source.lines.push_back(
+            {item.offset, item.bytes, std::move(text), false, MentionsBranch(item.text)});
     }
     return source;
 }

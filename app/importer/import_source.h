@@ -17,6 +17,7 @@ struct ImportLine {
     std::vector<uint8_t> bytes;
     std::string instruction;  // NASM text (branch targets already labels); empty for data
     bool asDb = false;        // written as `db` with the instruction in a comment
+    bool relative = false;    // a branch: its bytes depend on where it lands
 };
 
 struct SourceOptions {

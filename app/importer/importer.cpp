@@ -51,29 +51,34 @@ bool FixRefusedLines(ImportSource& source, const RenderedSource& rendered,
     return fixed;
 }
 
-// Compares each line's bytes with the original. While some line has another length, only those
-// lines are fixed: every offset after them moved, so the bytes of branches across them are not
-// yet comparable. Once lengths agree everywhere, lines with other bytes are fixed.
+// Compares each line's bytes with the original. A line of another length moves every offset
+// after it, so while there are such lines the bytes of a branch are not yet comparable: only
+// lines of another length, and lines that are no branch, are fixed. Once lengths agree
+// everywhere, every line with other bytes is.
 bool FixDifferingLines(ImportSource& source, const RenderedSource& rendered,
                        const nasm::QuietAssembly& assembly) {
     std::vector<size_t> otherLength, otherBytes;
+    bool labelsMoved = false;
     for (size_t i = 0; i < source.lines.size(); ++i) {
         const ImportLine& line = source.lines[i];
         std::vector<uint8_t> made = BytesOfLine(assembly, rendered.lineOfItem[i]);
         if (made.size() != line.bytes.size()) {
             otherLength.push_back(i);
+            labelsMoved = true;
         } else if (made != line.bytes) {
             otherBytes.push_back(i);
         }
     }
-    const std::vector<size_t>& fix = otherLength.empty() ? otherBytes : otherLength;
     bool fixed = false;
-    for (size_t i : fix) {
+    auto fix = [&](size_t i) {
         ImportLine& line = source.lines[i];
-        if (line.instruction.empty() || line.asDb) continue;  // data is written as it is
+        if (line.instruction.empty() || line.asDb) return;  // data is written as it is
         line.asDb = true;
         fixed = true;
-    }
+    };
+    for (size_t i : otherLength) fix(i);
+    for (size_t i : otherBytes)
+        if (!labelsMoved || !source.lines[i].relative) fix(i);
     return fixed;
 }
 

@@ -40,7 +40,7 @@ std::string StatementOf(const std::vector<uint8_t>& bytes) {
 
 // Some sources make the assembler run for minutes (millions of sections); they are left out
 // once this time has passed.
-constexpr std::chrono::seconds kAssemblyLimit{4};
+constexpr std::chrono::seconds kAssemblyLimit{6};
 
 nasm::QuietAssembly Assemble(nasm::QuietAssembler& assembler, const std::string& source,
                              const std::string& folder) {

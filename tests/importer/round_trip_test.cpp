@@ -59,6 +59,11 @@ TEST(ImportRoundTrip, ProgramsComeBackToTheSameBytes) {
          "05 01 00 00 00 81 C3 7F 00 00 00 83 C0 01 C3",
          2,
          {"; add eax,0x1", "; add ebx,0x7f", "add eax,byte +0x1"}},
+        // Only the shortened instruction becomes db: the branches across it keep their form.
+        {"branches across an instruction NASM shortens",
+         "EB 05 05 01 00 00 00 C3 E9 F3 FF FF FF",
+         1,
+         {"jmp short L0007", "jmp near L0000", "; add eax,0x1"}},
         {"memory forms with a redundant SIB byte",
          "8D 04 20 8B 04 25 00 10 00 00 8B 45 08 C3",
          2,
