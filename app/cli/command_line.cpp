@@ -8,6 +8,7 @@
 
 #include "app/cli/listing_command.h"
 #include "app/emulator/trial_run.h"
+#include "app/importer/import_command_line.h"
 #include "app/nasm/nasm_cli.h"
 #include "platform/console.h"
 #include "platform/program_arguments.h"
@@ -15,7 +16,7 @@
 namespace cli {
 namespace {
 
-enum class Command { None, Converter, Listing, Run };
+enum class Command { None, Converter, Listing, Run, Import };
 
 Command CommandOf(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -24,6 +25,7 @@ Command CommandOf(int argc, char** argv) {
         if (arg == "--inline" || arg == "--binary") return Command::Converter;
         if (arg == "--listing") return Command::Listing;
         if (arg == "--run") return Command::Run;
+        if (arg == "--import") return Command::Import;
     }
     return Command::None;
 }
@@ -49,6 +51,9 @@ int RunCommandLine(int argc, char** argv) {
         case Command::Run:
             code = emulator::RunEmulatorCommandLine(args, std::cout, std::cerr);
             break;
+        case Command::Import:
+            code = importer::RunImportCommandLine(args, std::cout, std::cerr);
+            break;
         case Command::Converter:
         case Command::None:
             break;
@@ -61,7 +66,7 @@ std::string CommandLineUsage(const std::string& name) {
     return nasm::ConverterUsage(name) + "       " + name +
            " --listing FILE.asm\n"
            "  --listing   print each source line with its offset and the bytes it assembled to\n" +
-           "       " + emulator::EmulatorCommandUsage(name);
+           "       " + emulator::EmulatorCommandUsage(name) + importer::ImportUsage(name);
 }
 
 }  // namespace cli
