@@ -50,6 +50,9 @@ check app/cli "$qt|$win32_api|platform/qt/|platform/headless/|app/qt/|app/win32/
 # app/emulator: trial runs in the emulator; no toolkit, no shell, no application logic (which
 # uses it).
 check app/emulator "$qt|$win32_api|platform/qt/|platform/headless/|app/qt/|app/win32/|app/logic/|app/cli/|app/nasm/(qt_|output_window|result_window)" "Qt, windows.h, a platform implementation, a shell, the application logic or the command dispatcher"
+# app/importer turns statements back into source on top of the build core: no toolkit, no
+# windows.h, no editor, and nothing of the application above it.
+check app/importer "$qt|$win32_api|platform/qt/|platform/headless/|editor/|app/logic/|app/qt/|app/win32/|app/cli/|app/emulator/|app/nasm/(qt_|output_window|result_window)" "Qt, windows.h, the editor, a platform implementation or the application above it"
 # app/nasm: the build core and the converter (pellicor_nasm) use no Qt; the Qt windows and the
 # event-loop wait (pellicor_nasm_widgets) are the files listed here.
 nasm_qt_files='^app/nasm/(qt_[a-z_]+|output_window|result_window)\.(h|cpp)$'

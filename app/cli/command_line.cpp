@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/cli/listing_command.h"
+#include "app/emulator/trial_run.h"
+#include "app/importer/import_command_line.h"
 #include "app/nasm/nasm_cli.h"
 #include "platform/console.h"
 #include "platform/program_arguments.h"
@@ -14,7 +16,7 @@
 namespace cli {
 namespace {
 
-enum class Command { None, Converter, Listing };
+enum class Command { None, Converter, Listing, Run, Import };
 
 Command CommandOf(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -22,6 +24,8 @@ Command CommandOf(int argc, char** argv) {
         if (arg == "--") break;
         if (arg == "--inline" || arg == "--binary") return Command::Converter;
         if (arg == "--listing") return Command::Listing;
+        if (arg == "--run") return Command::Run;
+        if (arg == "--import") return Command::Import;
     }
     return Command::None;
 }
@@ -44,6 +48,12 @@ int RunCommandLine(int argc, char** argv) {
             code = RunListingCommandLine(args, std::cout, std::cerr,
                                          platform::StandardOutputIsUtf8Terminal());
             break;
+        case Command::Run:
+            code = emulator::RunEmulatorCommandLine(args, std::cout, std::cerr);
+            break;
+        case Command::Import:
+            code = importer::RunImportCommandLine(args, std::cout, std::cerr);
+            break;
         case Command::Converter:
         case Command::None:
             break;
@@ -55,7 +65,8 @@ int RunCommandLine(int argc, char** argv) {
 std::string CommandLineUsage(const std::string& name) {
     return nasm::ConverterUsage(name) + "       " + name +
            " --listing FILE.asm\n"
-           "  --listing   print each source line with its offset and the bytes it assembled to\n";
+           "  --listing   print each source line with its offset and the bytes it assembled to\n" +
+           "       " + emulator::EmulatorCommandUsage(name) + importer::ImportUsage(name);
 }
 
 }  // namespace cli

@@ -42,7 +42,8 @@
 #define IDM_CLEAR_BOOKMARKS 138
 #define IDM_COMPILE_TO_INLINE_CODE 139
 #define IDM_COMPILE_TO_FILE 140
-#define IDM_ABOUT 141
+#define IDM_IMPORT_STATEMENTS 141
+#define IDM_ABOUT 142
 
 /* Resources of the main window. */
 #define IDR_MAIN_MENU 1
