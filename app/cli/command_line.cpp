@@ -2,13 +2,16 @@
 // standard output kept binary.
 #include "app/cli/command_line.h"
 
+#include <algorithm>
 #include <iostream>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
 #include "app/cli/listing_command.h"
 #include "app/emulator/trial_run.h"
 #include "app/importer/import_command_line.h"
+#include "app/nasm/code_page_text.h"
 #include "app/nasm/nasm_cli.h"
 #include "platform/console.h"
 #include "platform/program_arguments.h"
@@ -30,6 +33,22 @@ Command CommandOf(int argc, char** argv) {
     return Command::None;
 }
 
+bool Has(const std::vector<std::string>& args, std::string_view option) {
+    return std::find(args.begin(), args.end(), option) != args.end();
+}
+
+// The report is for reading: in UTF-8 on a terminal that shows it, else in the code page like
+// every other text the program prints (a Chinese console's). JSON stays UTF-8 everywhere.
+int RunTrialCommand(const std::vector<std::string>& args) {
+    if (Has(args, "--json") || platform::StandardOutputIsUtf8Terminal()) {
+        return emulator::RunEmulatorCommandLine(args, std::cout, std::cerr);
+    }
+    std::ostringstream out;
+    const int code = emulator::RunEmulatorCommandLine(args, out, std::cerr);
+    std::cout << nasm::Utf8ToCodePage(out.str());
+    return code;
+}
+
 }  // namespace
 
 bool IsCommandLine(int argc, char** argv) {
@@ -49,7 +68,7 @@ int RunCommandLine(int argc, char** argv) {
                                          platform::StandardOutputIsUtf8Terminal());
             break;
         case Command::Run:
-            code = emulator::RunEmulatorCommandLine(args, std::cout, std::cerr);
+            code = RunTrialCommand(args);
             break;
         case Command::Import:
             code = importer::RunImportCommandLine(args, std::cout, std::cerr);
