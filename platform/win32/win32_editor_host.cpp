@@ -653,6 +653,9 @@ TTTOOLINFOW TipTool(HWND owner, wchar_t* text) {
 }  // namespace
 
 void Win32EditorHost::CreateToolTipWindow() {
+    // The tooltip class comes with the bar controls; registering twice is harmless.
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+    ::InitCommonControlsEx(&controls);
     m_tip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                               WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                               CW_USEDEFAULT, CW_USEDEFAULT, m_hwnd, nullptr,
