@@ -1,6 +1,5 @@
 // The editor in a real Win32 window: messages in the queue reach the view as the Qt host's
 // events do, and the window's caret, scroll bars, capture and pixels agree with the view.
-#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -11,6 +10,9 @@
 
 #include "platform/win32/gdi_font.h"
 #include "tests/win32/win32_host_fixture.h"
+
+// After windows.h, which the fixture brings.
+#include <commctrl.h>
 
 namespace win32_host_test {
 namespace {
