@@ -17,7 +17,7 @@ constexpr platform::COLORREF kErrorMark = platform::Rgb(214, 38, 38);
 constexpr platform::COLORREF kErrorTint = platform::Rgb(250, 200, 200);
 constexpr platform::COLORREF kWarningMark = platform::Rgb(222, 150, 0);
 constexpr platform::COLORREF kWarningTint = platform::Rgb(252, 228, 170);
-constexpr platform::COLORREF kExecutionBackground = platform::Rgb(255, 238, 150);
+constexpr platform::COLORREF kExecutionBackground = platform::Rgb(196, 226, 255);
 constexpr platform::COLORREF kExecutionArrow = platform::Rgb(30, 110, 40);
 }  // namespace annotation_colours
 
