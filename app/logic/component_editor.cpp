@@ -56,6 +56,7 @@ HostValue ComponentEditor::Call(int number, std::vector<HostValue> args) {
 }
 
 void ComponentEditor::OnEvent(int number, const std::vector<HostValue>& args) {
+    if (number == kEventTextChanged && onTextChanged) onTextChanged();
     if (number == kEventCaretMoved && onCaretMoved) onCaretMoved();
     if (number == kEventContextMenuRequested && onContextMenuRequested) onContextMenuRequested();
     if (number == kEventCharactersLost && onCharactersLost) {
@@ -268,5 +269,11 @@ int ComponentEditor::LostCharacterCount() {
 bool ComponentEditor::ContextMenuScreenPoint(int& x, int& y) {
     return Call(kGetContextMenuPosition, {HostValue::IntRef(&x), HostValue::IntRef(&y)}).AsBool();
 }
+
+// Placeholders until the view paints marks, the bytes margin and the execution line.
+void ComponentEditor::SetLineMarks(const std::vector<LineMark>&) {}
+void ComponentEditor::SetLineBytesTexts(const std::vector<std::pair<int, std::string>>&) {}
+void ComponentEditor::SetBytesMarginVisible(bool) {}
+void ComponentEditor::SetExecutionLine(int) {}
 
 }  // namespace app

@@ -51,6 +51,7 @@ enum EditorMethod {
     kGetContextMenuPosition = 43,
 };
 enum EditorEvent {
+    kEventTextChanged = 0,
     kEventContextMenuRequested = 7,
     kEventCaretMoved = 8,
     kEventCharactersLost = 9,
@@ -125,6 +126,10 @@ public:
     int InsertTextAt(int line, int column, const std::string& text) override;
     int LostCharacterCount() override;
     bool ContextMenuScreenPoint(int& x, int& y) override;
+    void SetLineMarks(const std::vector<LineMark>& marks) override;
+    void SetLineBytesTexts(const std::vector<std::pair<int, std::string>>& texts) override;
+    void SetBytesMarginVisible(bool visible) override;
+    void SetExecutionLine(int line) override;
 
 private:
     UnitHost& m_host;

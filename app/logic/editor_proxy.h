@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/font.h"
 
@@ -54,6 +56,13 @@ struct EditorDesign {
     bool showWhitespace = true;
     bool readOnly = false;
     bool overwriteMode = false;
+};
+
+struct LineMark {
+    enum class Kind { Error, Warning };
+    int line = 0;  // 1-based document line
+    Kind kind = Kind::Error;
+    std::string message;  // code-page bytes, shown when hovering the mark
 };
 
 // Texts are bytes of the ANSI code page, as the component speaks them; file paths are the
@@ -124,7 +133,16 @@ public:
     // below the caret for the Menu key and Shift+F10. False before any request.
     virtual bool ContextMenuScreenPoint(int& x, int& y) = 0;
 
+    virtual void SetLineMarks(const std::vector<LineMark>& marks) = 0;  // replaces all; {} clears
+    // Text shown in the bytes margin beside each line (code-page bytes; lines absent show
+    // nothing); replaces all.
+    virtual void SetLineBytesTexts(const std::vector<std::pair<int, std::string>>& texts) = 0;
+    virtual void SetBytesMarginVisible(bool visible) = 0;
+    virtual void SetExecutionLine(int line) = 0;  // 1-based; 0 removes the mark
+
     // ---- events ----
+    // The document's text changed (typing, an edit command, undo, a load).
+    std::function<void()> onTextChanged;
     std::function<void()> onCaretMoved;
     std::function<void()> onContextMenuRequested;
     // A paste or drop replaced this many characters the code page lacks by its default one.
