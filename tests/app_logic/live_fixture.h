@@ -216,8 +216,11 @@ struct LiveLogic : Logic {
     }
     void EnableAssembler() { logic->EnableLiveCheck(liveShell); }
 
-    // New text (UTF-8) replaces the document as one change.
-    void Replace(const std::string& utf8) { Editor().SetText(app::EditorTextFromUtf8(utf8)); }
+    // New text (UTF-8) replaces the document, as an edit does.
+    void Replace(const std::string& utf8) {
+        Editor().SetText(std::string());
+        Editor().InsertTextAt(0, 0, app::EditorTextFromUtf8(utf8));
+    }
     // Idle time, the assembler's run, its result shown.
     bool CheckNow() {
         if (!liveShell.FireTimer()) return false;
