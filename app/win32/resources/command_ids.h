@@ -43,6 +43,7 @@
 #define IDM_COMPILE_TO_INLINE_CODE 139
 #define IDM_COMPILE_TO_FILE 140
 #define IDM_ABOUT 141
+#define IDM_TOGGLE_BYTES_MARGIN 142
 
 /* Resources of the main window. */
 #define IDR_MAIN_MENU 1
