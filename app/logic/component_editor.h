@@ -49,6 +49,10 @@ enum EditorMethod {
     kTrimTrailingBlanks = 39,
     kInsertTextAt = 40,
     kGetContextMenuPosition = 43,
+    kSetLineMarks = 45,
+    kSetLineBytesTexts = 46,
+    kSetBytesMarginVisible = 47,
+    kSetExecutionLine = 48,
 };
 enum EditorEvent {
     kEventTextChanged = 0,

@@ -47,6 +47,15 @@ struct EditorRange {
     friend bool operator==(const EditorRange&, const EditorRange&) = default;
 };
 
+// A message on one line, shown as a mark beside it.
+struct LineMark {
+    enum class Kind { Error, Warning };
+    int line = 0;  // 1-based document line
+    Kind kind = Kind::Error;
+    std::string message;  // code-page bytes, shown when hovering the mark
+    friend bool operator==(const LineMark&, const LineMark&) = default;
+};
+
 // The design-time settings a unit is created with.
 struct EditorDesign {
     platform::LogFont font;
@@ -56,13 +65,6 @@ struct EditorDesign {
     bool showWhitespace = true;
     bool readOnly = false;
     bool overwriteMode = false;
-};
-
-struct LineMark {
-    enum class Kind { Error, Warning };
-    int line = 0;  // 1-based document line
-    Kind kind = Kind::Error;
-    std::string message;  // code-page bytes, shown when hovering the mark
 };
 
 // Texts are bytes of the ANSI code page, as the component speaks them; file paths are the
@@ -133,15 +135,18 @@ public:
     // below the caret for the Menu key and Shift+F10. False before any request.
     virtual bool ContextMenuScreenPoint(int& x, int& y) = 0;
 
-    virtual void SetLineMarks(const std::vector<LineMark>& marks) = 0;  // replaces all; {} clears
+    // ---- line annotations ----
+    // Replaces every line mark; {} clears them.
+    virtual void SetLineMarks(const std::vector<LineMark>& marks) = 0;
     // Text shown in the bytes margin beside each line (code-page bytes; lines absent show
     // nothing); replaces all.
     virtual void SetLineBytesTexts(const std::vector<std::pair<int, std::string>>& texts) = 0;
     virtual void SetBytesMarginVisible(bool visible) = 0;
-    virtual void SetExecutionLine(int line) = 0;  // 1-based; 0 removes the mark
+    // Marks a line as the one about to run, scrolled into sight; 1-based, 0 removes the mark.
+    virtual void SetExecutionLine(int line) = 0;
 
     // ---- events ----
-    // The document's text changed (typing, an edit command, undo, a load).
+    // The document's text changed by an edit (typing, a command, undo); not by a load.
     std::function<void()> onTextChanged;
     std::function<void()> onCaretMoved;
     std::function<void()> onContextMenuRequested;
