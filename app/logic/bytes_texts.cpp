@@ -22,7 +22,7 @@ std::string BytesText(const nasm::LineBytes& line) {
     const bool many = line.bytes.size() > kBytesShownInFull;
     const size_t shown = many ? kBytesShownOfMany : line.bytes.size();
     for (size_t i = 0; i < shown; ++i) text += " " + Hex(line.bytes[i], 2);
-    if (many) text += " … (共 " + std::to_string(line.bytes.size()) + " 字节)";
+    if (many) text += " …(" + std::to_string(line.bytes.size()) + "字节)";
     return text;
 }
 

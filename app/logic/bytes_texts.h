@@ -10,11 +10,12 @@
 
 namespace app {
 
-// Lines showing every byte; a longer line shows the first few and the count.
-inline constexpr size_t kBytesShownInFull = 6;
-inline constexpr size_t kBytesShownOfMany = 4;
+// The margin shows about 28 characters (a Chinese one counts two): seven bytes fit whole, which
+// covers nearly every instruction; a longer line shows its first three and the count.
+inline constexpr size_t kBytesShownInFull = 7;
+inline constexpr size_t kBytesShownOfMany = 3;
 
-// "0012  8B EC 55", or "0040  00 00 00 00 … (共 100 字节)"; UTF-8.
+// "0012  8B EC 55", or "0040  00 00 00 …(100字节)"; UTF-8.
 std::string BytesText(const nasm::LineBytes& line);
 
 // Every line that produced bytes, by 1-based line, in the editor's code page.

@@ -103,7 +103,7 @@ TEST_F(LiveLogic, TheBytesBesideEachLineFollowASuccessfulRun) {
     EXPECT_EQ(utf8, (std::vector<std::pair<int, std::string>>{
                         {1, "0000  55"},
                         {2, "0001  89 E5"},
-                        {4, "0003  00 00 00 00 … (共 100 字节)"},
+                        {4, "0003  00 00 00 …(100字节)"},
                         {6, "0067  C3"},
                     }));
     EXPECT_EQ(logic->LastCheck().summary, "机器码: 104 字节");
