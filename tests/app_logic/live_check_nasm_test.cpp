@@ -82,12 +82,23 @@ TEST_F(LiveLogic, MarksLandOnTheFaultyLinesAndGoWhenFixed) {
                       std::string::npos)
                 << marks[i].message;
         }
+        // The editor's view has them, on its 0-based lines.
+        const LineAnnotations& shown = Shown();
+        ASSERT_EQ(shown.marks.size(), faulty.marks.size());
+        for (const ExpectedMark& expected : faulty.marks) {
+            const LineMarkNote* note = shown.MarkOf(expected.line - 1);
+            ASSERT_NE(note, nullptr) << expected.line;
+            EXPECT_EQ(note->kind,
+                      expected.kind == Kind::Error ? LineMarkNote::kError : LineMarkNote::kWarning);
+        }
         const bool failed = faulty.marks.front().kind == Kind::Error;
         EXPECT_EQ(recorder->bytesTexts.empty(), failed);  // a failed run shows no bytes
         Replace(faulty.fixed);
         ASSERT_TRUE(CheckNow());
         EXPECT_TRUE(recorder->marks.empty()) << recorder->marks.front().message;
+        EXPECT_TRUE(Shown().marks.empty());
         EXPECT_FALSE(recorder->bytesTexts.empty());
+        EXPECT_EQ(Shown().marginTexts.size(), recorder->bytesTexts.size());
         EXPECT_EQ(logic->LastCheck().summary.rfind("机器码: ", 0), 0u)
             << logic->LastCheck().summary;
     }
@@ -157,6 +168,7 @@ TEST_F(LiveLogic, ShowingTheBytesIsAViewSettingRemembered) {
     EXPECT_FALSE(shell.menuChecked[app::Command::ToggleBytesMargin]);
     logic->Run(app::Command::ToggleBytesMargin);
     EXPECT_EQ(recorder->bytesMarginVisible, true);
+    EXPECT_TRUE(Shown().marginVisible);
     EXPECT_TRUE(shell.menuChecked[app::Command::ToggleBytesMargin]);
     EXPECT_TRUE(logic->RunMenuId(static_cast<int>(app::Command::ToggleBytesMargin)));
     EXPECT_EQ(recorder->bytesMarginVisible, false);
@@ -171,6 +183,7 @@ TEST_F(LiveLogic, ShowingTheBytesIsAViewSettingRemembered) {
         Start(settings);
         EXPECT_EQ(logic->BytesMarginShown(), shown);
         EXPECT_EQ(recorder->bytesMarginVisible, shown);
+        EXPECT_EQ(Shown().marginVisible, shown);
         logic->MenuOpening(app::Menu::View);
         EXPECT_EQ(shell.menuChecked[app::Command::ToggleBytesMargin], shown);
         EXPECT_EQ(app::LoadSettings(settings).view.machineCode, shown);

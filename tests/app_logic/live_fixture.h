@@ -16,6 +16,8 @@
 #include "app/logic/editor_text.h"
 #include "app/logic/live_check.h"
 #include "app/logic/live_check_shell.h"
+#include "editor/component/kiv_code_editor_wnd.h"
+#include "editor/view/kiv_code_editor_view.h"
 #include "tests/app_logic/logic_fixture.h"
 
 namespace logictest {
@@ -231,6 +233,8 @@ struct LiveLogic : Logic {
         runner->Release();
         return CheckNow();
     }
+    // What the editor's view shows beside the text (0-based lines).
+    const LineAnnotations& Shown() { return host->Unit(unit)->View()->Annotations(); }
     std::string Remark() const { return shell.statusTexts[app::kRemarkPanel]; }
 };
 
