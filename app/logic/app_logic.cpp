@@ -195,6 +195,9 @@ void AppLogic::Run(Command command) {
         case Command::CompileToFile:
             m_build->CompileToFile();
             break;
+        case Command::ImportStatements:
+            ImportStatements();
+            break;
         case Command::About:
             m_shell.ShowAboutWindow();
             break;

@@ -49,6 +49,7 @@ enum class Command {
     ClearBookmarks,
     CompileToInlineCode,
     CompileToFile,
+    ImportStatements,
     About,
     ToggleBytesMargin,  // the last: RunMenuId takes the numbers from New to here
 };

@@ -6,6 +6,7 @@
 #define IDD_PELLICOR_REPLACE 3002
 #define IDD_PELLICOR_ABOUT 3003
 #define IDD_PELLICOR_INTEGER 3004
+#define IDD_PELLICOR_IMPORT 3005
 
 // Find and Replace: their default button (查找关键字 / 查找下一个) is IDOK, 取消 is IDCANCEL.
 #define IDC_FIND_TEXT 3101
@@ -28,3 +29,9 @@
 // The integer input box: prompt and number; 确定 IDOK, 取消 IDCANCEL.
 #define IDC_INTEGER_PROMPT 3301
 #define IDC_INTEGER_VALUE 3302
+
+// The import dialog: its label, the text box and the byte-comments check box; 导入 IDOK,
+// 取消 IDCANCEL.
+#define IDC_IMPORT_LABEL 3401
+#define IDC_IMPORT_TEXT 3402
+#define IDC_IMPORT_BYTE_COMMENTS 3403
