@@ -1,6 +1,7 @@
 // The Win32 shell's idle timer and UI-thread calls for the background check.
 #include "app/win32/win32_live_check_shell.h"
 
+#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -72,14 +73,20 @@ void Win32LiveCheckShell::TimerElapsed() {
 LRESULT CALLBACK Win32LiveCheckShell::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
                                                  LPARAM lParam) {
     auto* self = reinterpret_cast<Win32LiveCheckShell*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (message == WM_TIMER && wParam == kIdleTimer && self != nullptr) {
-        self->TimerElapsed();
-        return 0;
-    }
-    if (message == kRunPosted) {
-        std::unique_ptr<std::function<void()>> work(
-            reinterpret_cast<std::function<void()>*>(lParam));
-        if (self != nullptr && *work) (*work)();
+    // An exception must not cross the system's frames; a check that failed is only missed.
+    try {
+        if (message == WM_TIMER && wParam == kIdleTimer && self != nullptr) {
+            self->TimerElapsed();
+            return 0;
+        }
+        if (message == kRunPosted) {
+            std::unique_ptr<std::function<void()>> work(
+                reinterpret_cast<std::function<void()>*>(lParam));
+            if (self != nullptr && *work) (*work)();
+            return 0;
+        }
+    } catch (const std::exception& error) {
+        OutputDebugStringA(error.what());
         return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
