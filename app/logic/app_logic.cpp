@@ -45,11 +45,14 @@ AppLogic::AppLogic(const AppParts& parts)
                              [this](const std::string& chosen) { RememberFolderOf(chosen); });
     m_search.SetEditorChangedHandler([this] { UpdateStatus(); });
     m_editor.onCaretMoved = [this] { UpdateStatus(); };
+    m_editor.onTextChanged = [this] { CheckWhenIdle(); };
     m_editor.onContextMenuRequested = [this] { ShowContextMenu(); };
     m_editor.onCharactersLost = [this](int count) { ReportCharactersLost(count); };
 }
 
 AppLogic::~AppLogic() {
+    m_liveCheck.reset();  // before the editor and shell it reads and reports to
+    m_editor.onTextChanged = nullptr;
     m_editor.onCaretMoved = nullptr;
     m_editor.onContextMenuRequested = nullptr;
     m_editor.onCharactersLost = nullptr;
@@ -198,6 +201,9 @@ void AppLogic::Run(Command command) {
         case Command::About:
             m_shell.ShowAboutWindow();
             break;
+        case Command::ToggleBytesMargin:
+            SetBytesMarginShown(!m_bytesMarginShown);
+            break;
     }
 }
 
@@ -206,7 +212,7 @@ bool AppLogic::RunMenuId(int id) {
         OpenRecentFile(id - kFirstRecentFileId);
         return true;
     }
-    if (id < static_cast<int>(Command::New) || id > static_cast<int>(Command::About)) return false;
+    if (id < static_cast<int>(Command::New) || id > static_cast<int>(kLastCommand)) return false;
     Run(static_cast<Command>(id));
     return true;
 }
@@ -220,6 +226,7 @@ void AppLogic::MenuOpening(Menu menu) {
     for (const StateItem& item : kViewChecks)
         m_shell.SetMenuItemChecked(item.command, m_editor.Flag(item.flag));
     m_shell.SetMenuItemChecked(Command::ToggleWordWrap, WordWrap());
+    m_shell.SetMenuItemChecked(Command::ToggleBytesMargin, m_bytesMarginShown);
 }
 
 void AppLogic::MenuClosed(Menu menu) {
@@ -244,9 +251,10 @@ void AppLogic::SetStatus(StatusPanel panel, const std::string& text) {
 
 void AppLogic::UpdateStatus() {
     const EditorPos caret = m_editor.GetCaretPosition(false);
-    // A remark stays until the caret leaves the place it was made at.
-    if (!m_statusTexts[kRemarkPanel].empty() && caret != m_statusMessageCaret)
-        SetStatus(kRemarkPanel, std::string());
+    // A remark stays until the caret leaves the place it was made at; the background
+    // check's texts are there otherwise.
+    if (m_remarkPassing && caret != m_statusMessageCaret) m_remarkPassing = false;
+    if (!m_remarkPassing) ShowCheckRemark(caret.line);
     SetStatus(kLinePanel, "行:" + std::to_string(caret.line));
     SetStatus(kColumnPanel, "列:" + std::to_string(caret.column));
     SetStatus(kLengthPanel, "文件长度:" + std::to_string(m_editor.GetTextLength()));
@@ -262,6 +270,7 @@ void AppLogic::UpdateStatus() {
 
 void AppLogic::ShowStatusMessage(const std::string& text) {
     SetStatus(kRemarkPanel, text);
+    m_remarkPassing = true;
     m_statusMessageCaret = m_editor.GetCaretPosition(false);
 }
 

@@ -10,10 +10,12 @@
 
 #include "app/logic/app_shell.h"
 #include "app/logic/build_commands.h"
+#include "app/logic/check_report.h"
 #include "app/logic/commands.h"
 #include "app/logic/component_language.h"
 #include "app/logic/editor_proxy.h"
 #include "app/logic/find_options.h"
+#include "app/logic/live_check.h"
 #include "app/logic/recent_files.h"
 #include "app/logic/search_windows.h"
 #include "app/logic/user_dialogs.h"
@@ -85,6 +87,19 @@ public:
     void GoToLine();
     void JumpToBookmark(bool next);
 
+    // The bytes beside each line (查看 → 显示机器码); off until chosen, remembered.
+    void SetBytesMarginShown(bool shown);
+    bool BytesMarginShown() const { return m_bytesMarginShown; }
+
+    // ---- background check ----
+    // From now on the document is assembled in the background whenever the user stops typing
+    // (the shell's idle timer and UI-thread calls); marks, bytes and the status bar follow.
+    // Without this call nothing is assembled in the background.
+    void EnableLiveCheck(LiveCheckShell& shell,
+                         std::unique_ptr<LiveCheckRunner> runner = MakeAssemblerRunner());
+    // What the last run that was not overtaken found; empty before any.
+    const CheckReport& LastCheck() const { return m_check; }
+
     // ---- search ----
     void OpenFind();
     void FindNext();
@@ -123,6 +138,13 @@ private:
     void RestoreSettings();
     void StoreSettings();
     void ApplyStoredView(const StoredSettings& stored);
+    // The background check: the text changed, a new document or file replaced it, a run's
+    // result arrived, the first panel's text for the caret's line (from 0).
+    void CheckWhenIdle();
+    void DocumentReplaced();
+    void ShowCheck(const nasm::QuietAssembly& run);
+    void ShowCheckRemark(int caretLine);
+    nasm::QuietAssemblyInputs CheckInputs();
     // A file was opened or saved: first in the recent list, its folder the last one.
     void RememberFile(const std::string& path);
     void RememberFolderOf(const std::string& path);
@@ -146,6 +168,10 @@ private:
     std::string m_statusTexts[kStatusPanels];
     // Where the caret was when the first panel's remark was shown.
     EditorPos m_statusMessageCaret;
+    bool m_remarkPassing = false;  // the first panel holds a passing remark
+    bool m_bytesMarginShown = false;
+    CheckReport m_check;
+    std::unique_ptr<LiveCheck> m_liveCheck;  // null until enabled
     RecentFiles m_recentFiles;
     std::string m_lastFolder;
     bool m_importByteComments = false;  // the import dialog's check box, for its next showing

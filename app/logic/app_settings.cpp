@@ -28,6 +28,7 @@ void AppLogic::ApplyStoredView(const StoredSettings& stored) {
     ApplyToggle(m_editor, EditorFlag::ShowLineBreaks, stored.view.lineBreaks);
     ApplyToggle(m_editor, EditorFlag::ShowLineNumbers, stored.view.lineNumbers);
     ApplyToggle(m_editor, EditorFlag::ShowRuler, stored.view.ruler);
+    if (stored.view.machineCode) SetBytesMarginShown(*stored.view.machineCode);
     if (stored.view.wrap != true) return;
     // The editor may wrap only once it has a width; the choice itself holds from now on.
     m_editor.SetFlag(EditorFlag::WrapOff, false);
@@ -45,6 +46,7 @@ void AppLogic::StoreSettings() {
     stored.view.lineNumbers = m_editor.Flag(EditorFlag::ShowLineNumbers);
     stored.view.ruler = m_editor.Flag(EditorFlag::ShowRuler);
     stored.view.wrap = m_wordWrap;
+    stored.view.machineCode = m_bytesMarginShown;
     stored.lastFolder = m_lastFolder;
     stored.recentFiles = m_recentFiles.Paths();
     SaveSettings(m_settingsFile, stored);  // a failure costs only the settings

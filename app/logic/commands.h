@@ -50,8 +50,11 @@ enum class Command {
     CompileToInlineCode,
     CompileToFile,
     ImportStatements,
-    About,  // the last: RunMenuId takes the numbers from New to here
+    About,
+    ToggleBytesMargin,  // the last: RunMenuId takes the numbers from New to here
 };
+
+inline constexpr Command kLastCommand = Command::ToggleBytesMargin;
 
 // The first of the 最近打开的文件 entries; entry i (from 0) is this plus i.
 inline constexpr int kFirstRecentFileId = 200;

@@ -57,6 +57,7 @@ HostValue ComponentEditor::Call(int number, std::vector<HostValue> args) {
 }
 
 void ComponentEditor::OnEvent(int number, const std::vector<HostValue>& args) {
+    if (number == kEventTextChanged && onTextChanged) onTextChanged();
     if (number == kEventCaretMoved && onCaretMoved) onCaretMoved();
     if (number == kEventContextMenuRequested && onContextMenuRequested) onContextMenuRequested();
     if (number == kEventCharactersLost && onCharactersLost) {

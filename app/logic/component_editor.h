@@ -55,6 +55,7 @@ enum EditorMethod {
     kSetExecutionLine = 48,
 };
 enum EditorEvent {
+    kEventTextChanged = 0,
     kEventContextMenuRequested = 7,
     kEventCaretMoved = 8,
     kEventCharactersLost = 9,

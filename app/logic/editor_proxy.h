@@ -146,6 +146,8 @@ public:
     virtual void SetExecutionLine(int line) = 0;
 
     // ---- events ----
+    // The document's text changed by an edit (typing, a command, undo); not by a load.
+    std::function<void()> onTextChanged;
     std::function<void()> onCaretMoved;
     std::function<void()> onContextMenuRequested;
     // A paste or drop replaced this many characters the code page lacks by its default one.

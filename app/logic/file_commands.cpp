@@ -38,6 +38,7 @@ void AppLogic::NewDocument() {
     m_editor.SetTitle(std::string());
     m_editor.SetFlag(EditorFlag::Modified, false);
     UpdateTitle();
+    DocumentReplaced();
 }
 
 void AppLogic::OpenDocument() {
@@ -58,6 +59,7 @@ bool AppLogic::OpenPath(const std::string& path) {
         return false;
     }
     m_currentPath = absolute;
+    DocumentReplaced();
     if (m_wordWrap) m_editor.SetFlag(EditorFlag::WrapOff, false);
     RememberFile(absolute);
     UpdateTitle();

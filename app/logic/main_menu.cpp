@@ -78,7 +78,8 @@ std::vector<MenuItem> BuildMainMenu() {
                  Check("显示标尺栏", "", Command::ToggleRuler), Separator(),
                  Check("只读模式", "", Command::ToggleReadOnly),
                  // After the items whose positions the menu states are known by.
-                 Separator(), Check("自动换行", "Alt+Z", Command::ToggleWordWrap)},
+                 Separator(), Check("自动换行", "Alt+Z", Command::ToggleWordWrap),
+                 Check("显示机器码", "Alt+M", Command::ToggleBytesMargin)},
                 Menu::View),
         Submenu("&S.搜索",
                 {Item("查找", "Ctrl+F", Command::Find), Item("查找下一个", "F3", Command::FindNext),

@@ -43,6 +43,7 @@ constexpr Key kLineBreaks{"view", "lineBreaks"};
 constexpr Key kLineNumbers{"view", "lineNumbers"};
 constexpr Key kRuler{"view", "ruler"};
 constexpr Key kWrap{"view", "wrap"};
+constexpr Key kMachineCode{"view", "machineCode"};
 constexpr Key kLastFolder{"files", "lastFolder"};
 constexpr const char* kRecent = "recent";
 constexpr const char* kRecentPath = "path";
@@ -214,6 +215,7 @@ StoredSettings ParseSettings(const std::string& text) {
     stored.view.lineNumbers = ReadBool(file, key::kLineNumbers);
     stored.view.ruler = ReadBool(file, key::kRuler);
     stored.view.wrap = ReadBool(file, key::kWrap);
+    stored.view.machineCode = ReadBool(file, key::kMachineCode);
     stored.lastFolder = ReadText(file, key::kLastFolder).value_or(std::string());
     stored.recentFiles = ReadRecentFiles(file);
     return stored;
@@ -228,6 +230,7 @@ std::string SerializeSettings(const StoredSettings& stored) {
     WriteToggle(file, key::kLineNumbers, stored.view.lineNumbers);
     WriteToggle(file, key::kRuler, stored.view.ruler);
     WriteToggle(file, key::kWrap, stored.view.wrap);
+    WriteToggle(file, key::kMachineCode, stored.view.machineCode);
     if (!stored.lastFolder.empty()) Set(file, key::kLastFolder, stored.lastFolder);
     WriteRecentFiles(file, stored.recentFiles);
     return file.Serialize();

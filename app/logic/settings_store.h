@@ -26,7 +26,8 @@ struct ViewToggles {
     std::optional<bool> lineBreaks;
     std::optional<bool> lineNumbers;
     std::optional<bool> ruler;
-    std::optional<bool> wrap;  // true: lines wrap (the editor's WrapOff is false)
+    std::optional<bool> wrap;         // true: lines wrap (the editor's WrapOff is false)
+    std::optional<bool> machineCode;  // the bytes beside each line
     friend bool operator==(const ViewToggles&, const ViewToggles&) = default;
 };
 

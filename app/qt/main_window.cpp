@@ -14,6 +14,7 @@
 #include "app/qt/find_dialog.h"
 #include "app/qt/language_record.h"
 #include "app/qt/qt_build_windows.h"
+#include "app/qt/qt_live_check_shell.h"
 #include "app/qt/qt_unit_host.h"
 #include "app/qt/replace_dialog.h"
 #include "app/qt/tool_icons.h"
@@ -49,6 +50,8 @@ MainWindow::MainWindow(AppGlobals& globals, UserDialogs& dialogs, QWidget* paren
     m_buildWindows = std::make_unique<QtBuildWindows>(this);
     m_logic = std::make_unique<AppLogic>(AppParts{
         *m_editor, *m_globals.language, m_globals.findOptions, dialogs, *this, *m_buildWindows});
+    m_liveCheckShell = std::make_unique<QtLiveCheckShell>();
+    m_logic->EnableLiveCheck(*m_liveCheckShell);
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
@@ -58,7 +61,8 @@ MainWindow::MainWindow(AppGlobals& globals, UserDialogs& dialogs, QWidget* paren
 
 MainWindow::~MainWindow() {
     if (m_replaceDialog) delete m_replaceDialog.data();
-    m_logic.reset();
+    m_logic.reset();  // ends the background check before its timer and queue go
+    m_liveCheckShell.reset();
     m_buildWindows.reset();
     // The unit's widget is a child of this window: let the proxy go before Qt deletes it.
     if (centralWidget() != nullptr) takeCentralWidget();

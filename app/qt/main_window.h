@@ -31,6 +31,7 @@ namespace app {
 class LanguageRecord;
 class QtBuildWindows;
 class QtEditorUnit;
+class QtLiveCheckShell;
 class ReplaceDialog;
 
 // The application's globals that outlive the window: created before it, in this order.
@@ -128,6 +129,7 @@ public:
     // Printing and the preview (tests send the pages to a PDF file instead of a printer).
     platform::QtPrintService& Printing() { return *m_printing; }
     QAction* WordWrapItem() const { return MenuItem(Command::ToggleWordWrap); }
+    QAction* BytesMarginItem() const { return MenuItem(Command::ToggleBytesMargin); }
     // A passing remark in the status bar's first panel, until the caret next moves.
     void ShowStatusMessage(const QString& text) { m_logic->ShowStatusMessage(text.toStdString()); }
     // Refreshes the status bar and the tool-bar enables (what CaretMoved does).
@@ -177,6 +179,7 @@ private:
     std::unique_ptr<platform::QtPrintService> m_printing;
     std::unique_ptr<QtEditorUnit> m_editor;
     std::unique_ptr<QtBuildWindows> m_buildWindows;
+    std::unique_ptr<QtLiveCheckShell> m_liveCheckShell;
     std::unique_ptr<AppLogic> m_logic;
     QMenu* m_editMenu = nullptr;
     QMenu* m_viewMenu = nullptr;

@@ -7,6 +7,7 @@
 #include "app/win32/resources/command_ids.h"
 #include "app/win32/win32_dpi.h"
 #include "app/win32/win32_editor_font.h"
+#include "app/win32/win32_live_check_shell.h"
 #include "app/win32/win32_text.h"
 #include "app/win32/win32_unit_host.h"
 #include "platform/print.h"
@@ -82,6 +83,8 @@ Win32MainWindow::Win32MainWindow(Win32AppGlobals& globals, const Win32WindowPart
     m_logic =
         std::make_unique<AppLogic>(AppParts{*m_editor, *m_globals.language, m_globals.findOptions,
                                             m_parts.dialogs, *this, *m_buildWindows});
+    m_liveCheckShell = std::make_unique<Win32LiveCheckShell>();
+    m_logic->EnableLiveCheck(*m_liveCheckShell);
     CreateToolBar();
     CreateStatusBar();
     LayOut();

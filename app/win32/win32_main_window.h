@@ -27,6 +27,7 @@ namespace app {
 
 class Win32EditorUnit;
 class Win32LanguageRecord;
+class Win32LiveCheckShell;
 
 // The Find, Replace and About windows as the main window opens them; the dialogs' side of
 // the shell implements it.
@@ -141,6 +142,8 @@ private:
     HACCEL m_accelerators = nullptr;
     std::unique_ptr<Win32EditorUnit> m_editor;
     std::unique_ptr<BuildWindows> m_buildWindows;
+    // Outlives the logic, whose background check uses it to the end.
+    std::unique_ptr<Win32LiveCheckShell> m_liveCheckShell;
     std::unique_ptr<AppLogic> m_logic;
     bool m_quitOnClose = false;
     bool m_wrapPending = false;

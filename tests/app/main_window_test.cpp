@@ -52,6 +52,7 @@ TEST_F(AppWindow, EveryMenuItemHasItsCaptionAndHotKey) {
         {{"&V.查看", "显示标尺栏"}, ""},
         {{"&V.查看", "只读模式"}, ""},
         {{"&V.查看", "自动换行"}, "Alt+Z"},
+        {{"&V.查看", "显示机器码"}, "Alt+M"},
         {{"&S.搜索", "查找"}, "Ctrl+F"},
         {{"&S.搜索", "查找下一个"}, "F3"},
         {{"&S.搜索", "查找上一个"}, "Shift+F3"},
@@ -79,9 +80,10 @@ TEST_F(AppWindow, EveryMenuItemHasItsCaptionAndHotKey) {
 
 TEST_F(AppWindow, ToolBarHasTwentyThreeEntriesWithTipsAndPictures) {
     const char* const tips[app::MainWindow::kToolBarEntries] = {
-        "新建", "打开", "保存", nullptr, "打印预览", "打印", nullptr, "剪切",
-        "粘贴", "复制", "删除", nullptr, "撤消", "重做", nullptr, "查找",
-        "替换", "到指定行", nullptr, "编译成置入代码", "编译成二进制文件", nullptr, "帮助"};
+        "新建",  "打开", "保存", nullptr,    "打印预览", "打印",           nullptr,
+        "剪切",  "粘贴", "复制", "删除",     nullptr,    "撤消",           "重做",
+        nullptr, "查找", "替换", "到指定行", nullptr,    "编译成置入代码", "编译成二进制文件",
+        nullptr, "帮助"};
     ASSERT_EQ(window->ToolBar()->actions().size(), app::MainWindow::kToolBarEntries);
     for (int index = 0; index < app::MainWindow::kToolBarEntries; ++index) {
         SCOPED_TRACE(index);
@@ -124,7 +126,8 @@ TEST_F(AppWindow, CaptionNamesTheCurrentFile) {
     EXPECT_EQ(Caption(), QStringLiteral("Pellicor V1.0"));
     const QString path = WriteFile("a.asm", "nop\r\n");
     ASSERT_TRUE(window->OpenPath(path));
-    EXPECT_EQ(Caption(), QStringLiteral("Pellicor V1.0 - [%1]").arg(QDir::toNativeSeparators(path)));
+    EXPECT_EQ(Caption(),
+              QStringLiteral("Pellicor V1.0 - [%1]").arg(QDir::toNativeSeparators(path)));
     window->NewDocument();
     EXPECT_EQ(Caption(), QStringLiteral("Pellicor V1.0"));
     EXPECT_TRUE(window->CurrentPath().isEmpty());
@@ -337,7 +340,8 @@ TEST_F(AppWindow, ViewMenuChecksFollowPropertiesChangedByCode) {
         return result;
     };
     EXPECT_EQ(checks(), std::vector<bool>({true, true, true, true, false}));
-    for (size_t i = 0; i < std::size(flags); ++i) Editor().SetFlag(flags[i], !Editor().Flag(flags[i]));
+    for (size_t i = 0; i < std::size(flags); ++i)
+        Editor().SetFlag(flags[i], !Editor().Flag(flags[i]));
     EXPECT_EQ(checks(), std::vector<bool>({false, false, false, false, true}));
     // The menu's own toggle reads the property, not the check mark.
     window->ToggleRuler();
@@ -430,7 +434,8 @@ TEST_F(AppWindow, KeyboardContextMenuOpensTheEditMenuAtTheCaret) {
         const char* name;
         int key;
         Qt::KeyboardModifiers modifiers;
-    } keys[] = {{"Menu", Qt::Key_Menu, Qt::NoModifier}, {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier}};
+    } keys[] = {{"Menu", Qt::Key_Menu, Qt::NoModifier},
+                {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier}};
     for (const auto& k : keys) {
         SCOPED_TRACE(k.name);
         QPoint shownAt(-1, -1);

@@ -293,7 +293,7 @@ TEST_F(Logic, MenuIdsRunTheirCommandsAndRecentFiles) {
     EXPECT_EQ(logic->CurrentPath(), a);
     // Numbers that are none of the application's, and an entry past the list's end.
     for (const int id :
-         {0, 1, static_cast<int>(Command::New) - 1, static_cast<int>(Command::About) + 1,
+         {0, 1, static_cast<int>(Command::New) - 1, static_cast<int>(app::kLastCommand) + 1,
           app::kFirstRecentFileId + app::RecentFiles::kCapacity}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(logic->RunMenuId(id));

@@ -54,7 +54,7 @@ TEST(MainMenu, EveryCommandIsReachableOnceAndHotKeysNeverCollide) {
     std::map<Command, int> commands;
     std::map<std::string, std::string> keys;
     Collect(app::MainMenu(), commands, keys, "menu bar");
-    for (int id = static_cast<int>(Command::New); id <= static_cast<int>(Command::About); ++id) {
+    for (int id = static_cast<int>(Command::New); id <= static_cast<int>(app::kLastCommand); ++id) {
         SCOPED_TRACE(id);
         EXPECT_EQ(commands[static_cast<Command>(id)], 1);
     }
@@ -65,6 +65,7 @@ TEST(MainMenu, EveryCommandIsReachableOnceAndHotKeysNeverCollide) {
     EXPECT_EQ(keys.at("F7"), "&T.编译为置入代码");
     EXPECT_EQ(keys.at("Ctrl+F7"), "&B.编译为字节集文件");
     EXPECT_EQ(keys.at("Alt+Z"), "自动换行");
+    EXPECT_EQ(keys.at("Alt+M"), "显示机器码");
 }
 
 TEST(MainMenu, TheStateMenusAndTheRecentFilesHaveTheirPlaces) {
@@ -86,7 +87,8 @@ TEST(MainMenu, TheStateMenusAndTheRecentFilesHaveTheirPlaces) {
     }
     EXPECT_EQ(checkable, (std::set<Command>{Command::ToggleWhitespace, Command::ToggleLineBreaks,
                                             Command::ToggleLineNumbers, Command::ToggleRuler,
-                                            Command::ToggleReadOnly, Command::ToggleWordWrap}));
+                                            Command::ToggleReadOnly, Command::ToggleWordWrap,
+                                            Command::ToggleBytesMargin}));
     // Every tool-bar button runs a command the menus offer too.
     std::map<Command, int> commands;
     std::map<std::string, std::string> keys;

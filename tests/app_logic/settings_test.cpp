@@ -69,7 +69,7 @@ TEST(SettingsFile, ReadsTheFileTheQtApplicationWrote) {
     EXPECT_EQ(read.font->lfCharSet, 134);
     EXPECT_EQ(read.font->lfPitchAndFamily, 49);
     EXPECT_EQ(read.placement, (app::WindowPlacement{120, -8, 700, 560, false}));
-    EXPECT_EQ(read.view, (app::ViewToggles{false, true, true, false, true}));
+    EXPECT_EQ(read.view, (app::ViewToggles{false, true, true, false, true, std::nullopt}));
     EXPECT_EQ(read.lastFolder, "/home/用户/汇编, 代码");
     EXPECT_EQ(read.recentFiles,
               (std::vector<std::string>{"/home/用户/汇编, 代码/demo.asm", "/x/k=v;w.asm",

@@ -191,6 +191,7 @@ static_assert(IDM_TOGGLE_WORD_WRAP == static_cast<int>(app::Command::ToggleWordW
 static_assert(IDM_COMPILE_TO_FILE == static_cast<int>(app::Command::CompileToFile));
 static_assert(IDM_IMPORT_STATEMENTS == static_cast<int>(app::Command::ImportStatements));
 static_assert(IDM_ABOUT == static_cast<int>(app::Command::About));
+static_assert(IDM_TOGGLE_BYTES_MARGIN == static_cast<int>(app::Command::ToggleBytesMargin));
 
 }  // namespace
 }  // namespace win32apptest

@@ -44,6 +44,7 @@
 #define IDM_COMPILE_TO_FILE 140
 #define IDM_IMPORT_STATEMENTS 141
 #define IDM_ABOUT 142
+#define IDM_TOGGLE_BYTES_MARGIN 143
 
 /* Resources of the main window. */
 #define IDR_MAIN_MENU 1
