@@ -49,6 +49,7 @@ enum class Command {
     ClearBookmarks,
     CompileToInlineCode,
     CompileToFile,
+    TrialRun,
     About,  // the last: RunMenuId takes the numbers from New to here
 };
 
@@ -66,7 +67,7 @@ struct ToolBarEntry {
     Command command;
 };
 
-inline constexpr int kToolBarEntries = 23;
+inline constexpr int kToolBarEntries = 24;
 
 inline constexpr std::array<ToolBarEntry, kToolBarEntries> kToolBar = {{
     {"新建", 0, Command::New},
@@ -90,6 +91,7 @@ inline constexpr std::array<ToolBarEntry, kToolBarEntries> kToolBar = {{
     {nullptr, 0, Command::New},
     {"编译成置入代码", 102, Command::CompileToInlineCode},
     {"编译成二进制文件", 24, Command::CompileToFile},
+    {"试运行", 103, Command::TrialRun},
     {nullptr, 0, Command::New},
     {"帮助", 21, Command::About},
 }};

@@ -38,6 +38,7 @@ void AppLogic::NewDocument() {
     m_editor.SetTitle(std::string());
     m_editor.SetFlag(EditorFlag::Modified, false);
     UpdateTitle();
+    m_trial->DocumentReplaced();
 }
 
 void AppLogic::OpenDocument() {
@@ -62,6 +63,7 @@ bool AppLogic::OpenPath(const std::string& path) {
     RememberFile(absolute);
     UpdateTitle();
     UpdateStatus();
+    m_trial->DocumentReplaced();
     m_lossySourcePath.clear();
     if (m_editor.LostCharacterCount() > 0) {
         m_lossySourcePath = absolute;
@@ -130,6 +132,7 @@ bool AppLogic::SaveDocument(bool force) {
     if (saved) {
         m_currentPath = path;
         RememberFile(path);
+        m_trial->DocumentSaved();
     }
     UpdateTitle();
     if (!saved) {

@@ -216,6 +216,7 @@ StoredSettings ParseSettings(const std::string& text) {
     stored.view.wrap = ReadBool(file, key::kWrap);
     stored.lastFolder = ReadText(file, key::kLastFolder).value_or(std::string());
     stored.recentFiles = ReadRecentFiles(file);
+    stored.trialSetups = ReadTrialSetups(file);
     return stored;
 }
 
@@ -230,6 +231,7 @@ std::string SerializeSettings(const StoredSettings& stored) {
     WriteToggle(file, key::kWrap, stored.view.wrap);
     if (!stored.lastFolder.empty()) Set(file, key::kLastFolder, stored.lastFolder);
     WriteRecentFiles(file, stored.recentFiles);
+    WriteTrialSetups(file, stored.trialSetups);
     return file.Serialize();
 }
 

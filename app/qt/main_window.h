@@ -32,6 +32,7 @@ class LanguageRecord;
 class QtBuildWindows;
 class QtEditorUnit;
 class ReplaceDialog;
+class TrialRunDialog;
 
 // The application's globals that outlive the window: created before it, in this order.
 struct AppGlobals {
@@ -122,6 +123,8 @@ public:
     QLabel* StatusPanel(int index) const { return m_statusPanels.at(index); }
     // The Replace window while it is open, else null.
     ReplaceDialog* ReplaceWindow() const;
+    // The 试运行 window while it is open, else null.
+    TrialRunDialog* TrialRunWindow() const;
     BuildCommands& Build() { return m_logic->Build(); }
     QtBuildWindows& BuildWindows() { return *m_buildWindows; }
     // Printing and the preview (tests send the pages to a PDF file instead of a printer).
@@ -171,6 +174,8 @@ private:
     static int StatusPanelWidth(int index, const QLabel& panel);
     QAction* AddCommand(QMenu* menu, const QString& caption, const QString& keys, Command command);
     QAction* MenuItem(Command command) const;
+    // Opens the modeless 试运行 window, or raises it.
+    void ShowTrialRunWindow();
 
     AppGlobals& m_globals;
     std::unique_ptr<platform::QtPrintService> m_printing;
@@ -184,6 +189,7 @@ private:
     std::array<QAction*, kToolBarEntries> m_toolBarEntries{};
     std::array<QLabel*, kStatusPanels> m_statusPanels{};
     QPointer<ReplaceDialog> m_replaceDialog;
+    QPointer<TrialRunDialog> m_trialDialog;
     QMenu* m_recentMenu = nullptr;
 };
 

@@ -28,6 +28,10 @@ namespace app {
 class Win32EditorUnit;
 class Win32LanguageRecord;
 
+namespace dlg {
+class TrialRunDialog;
+}
+
 // The Find, Replace and About windows as the main window opens them; the dialogs' side of
 // the shell implements it.
 class SearchDialogWindows {
@@ -92,6 +96,8 @@ public:
     // The panel's text as shown.
     std::wstring StatusPanelText(int panel) const;
     BuildWindows& Build() { return *m_buildWindows; }
+    // The 试运行 window while it is open, else null.
+    HWND TrialRunWindow() const;
 
 private:
     // ---- AppShell ----
@@ -130,6 +136,9 @@ private:
     void ToolTip(NMTBGETINFOTIPW& request) const;
     void SetStatusPanelEdges(int clientWidth);
     int StatusPanelWidth(int panel) const;
+    // Opens the modeless 试运行 window, or raises it; closing it ends its session.
+    void ShowTrialRunWindow();
+    void CloseTrialRunWindow();
 
     Win32AppGlobals& m_globals;
     Win32WindowParts m_parts;
@@ -142,6 +151,7 @@ private:
     std::unique_ptr<Win32EditorUnit> m_editor;
     std::unique_ptr<BuildWindows> m_buildWindows;
     std::unique_ptr<AppLogic> m_logic;
+    std::unique_ptr<dlg::TrialRunDialog> m_trialDialog;  // goes before the logic
     bool m_quitOnClose = false;
     bool m_wrapPending = false;
     bool m_startMaximized = false;

@@ -28,3 +28,27 @@
 // The integer input box: prompt and number; 确定 IDOK, 取消 IDCANCEL.
 #define IDC_INTEGER_PROMPT 3301
 #define IDC_INTEGER_VALUE 3302
+
+// The modeless 试运行 window: the argument count, eight rows of kind, value and complaint
+// (ids from the first row's, one apart per row), the mode, the buttons (关闭 is IDCANCEL), the
+// register and stack lists and the report.
+#define IDD_PELLICOR_TRIAL_RUN 3005
+#define IDC_TRIAL_COUNT 3401
+#define IDC_TRIAL_FUNCTION 3402
+#define IDC_TRIAL_SUBROUTINE 3403
+#define IDC_TRIAL_RUN 3404
+#define IDC_TRIAL_STEP 3405
+#define IDC_TRIAL_STEP_OVER 3406
+#define IDC_TRIAL_RUN_TO_CURSOR 3407
+#define IDC_TRIAL_RUN_TO_END 3408
+#define IDC_TRIAL_RESET 3409
+#define IDC_TRIAL_REGISTERS 3410
+#define IDC_TRIAL_STACK 3411
+#define IDC_TRIAL_REPORT 3412
+#define IDC_TRIAL_COUNT_LABEL 3413
+#define IDC_TRIAL_MODE_LABEL 3414
+#define IDC_TRIAL_ARGUMENTS_GROUP 3415
+#define IDC_TRIAL_LABEL_1 3420
+#define IDC_TRIAL_TYPE_1 3430
+#define IDC_TRIAL_VALUE_1 3440
+#define IDC_TRIAL_ERROR_1 3450
