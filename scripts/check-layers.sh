@@ -45,6 +45,8 @@ check app/qt "app/win32/|platform/win32/|windows\.h" "the Win32 shell or windows
 # app/win32 is the Win32 shell: no Qt, no Qt shell, no headless windows, and windows.h only
 # through the platform's header.
 check app/win32 "$qt|app/qt/|platform/qt/|platform/headless/|app/nasm/(qt_|output_window|result_window)|windows\.h" "Qt, the Qt shell, headless windows or windows.h directly"
+# app/cli: the commands without a window; no toolkit, no shell, no application logic.
+check app/cli "$qt|$win32_api|platform/qt/|platform/headless/|app/qt/|app/win32/|app/logic/|app/nasm/(qt_|output_window|result_window)" "Qt, windows.h, a platform implementation, a shell or the application logic"
 # app/nasm: the build core and the converter (pellicor_nasm) use no Qt; the Qt windows and the
 # event-loop wait (pellicor_nasm_widgets) are the files listed here.
 nasm_qt_files='^app/nasm/(qt_[a-z_]+|output_window|result_window)\.(h|cpp)$'

@@ -36,14 +36,14 @@ struct QuietAssemblyInputs {
 };
 
 struct QuietAssembly {
-    bool ran = false;        // the assembler started and ended by itself (not cancelled)
-    bool ok = false;         // it ran and exited with 0
-    bool cancelled = false;  // Cancel() ended it
-    std::string failure;     // why it did not run (UTF-8, for the user); empty when it ran
-    std::vector<uint8_t> binary;       // when ok
-    ListingMap listing;                // when ok
+    bool ran = false;             // the assembler started and ended by itself (not cancelled)
+    bool ok = false;              // it ran and exited with 0
+    bool cancelled = false;       // Cancel() ended it
+    std::string failure;          // why it did not run (UTF-8, for the user); empty when it ran
+    std::vector<uint8_t> binary;  // when ok
+    ListingMap listing;           // when ok
     std::vector<AssemblyMessage> messages;  // errors and warnings, in the assembler's order
-    std::string output;      // everything the assembler wrote
+    std::string output;                     // everything the assembler wrote
 };
 
 // One assembly at a time per object; Cancel() may be called from any thread and ends the run

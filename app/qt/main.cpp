@@ -1,11 +1,11 @@
-// pellicor: the NASM editor that turns assembly into inline-code statements. With --inline or
-// --binary it converts from the command line instead of opening a window.
+// pellicor: the NASM editor that turns assembly into inline-code statements. With --inline,
+// --binary or another command's option it works from the command line instead of a window.
 #include <QApplication>
 #include <QTimer>
 
 #include "app/qt/language_record.h"
 #include "app/qt/main_window.h"
-#include "app/nasm/nasm_cli.h"
+#include "app/cli/command_line.h"
 #include "app/qt/qt_translations.h"
 #include "app/qt/qt_user_dialogs.h"
 #include "app/qt/settings_location.h"
@@ -15,10 +15,11 @@
 // Usage: pellicor [FILE]                       opens FILE (optional) in the window
 //        pellicor --inline FILE.asm [--comments]
 //        pellicor --binary FILE.asm -o OUT.bin
+//        pellicor --listing FILE.asm           (and the other commands: --help lists them)
 //        pellicor [FILE] --screenshot PNG      saves a picture of the window and quits
 //        pellicor --help | -h | --version      prints and exits, without a display
 int main(int argc, char** argv) {
-    if (nasm::IsNasmCommandLine(argc, argv)) return nasm::RunNasmCommandLine(argc, argv);
+    if (cli::IsCommandLine(argc, argv)) return cli::RunCommandLine(argc, argv);
     // Before Qt: --help must answer on a machine without a display, and an unknown option
     // must not be taken for a file name.
     if (const std::optional<int> exitCode = app::AnswerStartOptions(argc, argv)) return *exitCode;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/cli/command_line.h"
 #include "app/nasm/nasm_cli.h"
 
 namespace app {
@@ -50,7 +51,7 @@ std::string WindowUsage(const std::string& name) {
            " [FILE.asm] --screenshot PNG save a picture of the window and quit\n" + "       " +
            name + " -- FILE                     open a file whose name starts with -\n" +
            "Qt's own options (-platform NAME, -style NAME, ...) are passed on to Qt.\n" +
-           "The same program converts without a window:\n" + nasm::ConverterUsage(name);
+           "The same program works without a window:\n" + cli::CommandLineUsage(name);
 }
 
 void Print(std::FILE* stream, const std::string& text) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/nasm/nasm_cli.h"
+#include "app/cli/command_line.h"
 #include "app/win32/win32_build_windows.h"
 #include "app/win32/win32_dialogs.h"
 #include "app/win32/win32_main_window.h"
@@ -97,6 +97,7 @@ int RunWindow(const std::string& file, int showCommand) {
 // Usage: pellicor.exe [FILE]                        opens FILE (optional) in the window
 //        pellicor.exe --inline FILE.asm [--comments]
 //        pellicor.exe --binary FILE.asm -o OUT.bin
+//        pellicor.exe --listing FILE.asm   (and the other commands without a window)
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     if (FAILED(OleInitialize(nullptr))) return 1;  // the clipboard and drag-and-drop
     std::vector<std::string> arguments = Utf8Arguments();
@@ -105,8 +106,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     argv.push_back(nullptr);
     const int argc = static_cast<int>(arguments.size());
     int result = 0;
-    if (nasm::IsNasmCommandLine(argc, argv.data())) {
-        result = nasm::RunNasmCommandLine(argc, argv.data());
+    if (cli::IsCommandLine(argc, argv.data())) {
+        result = cli::RunCommandLine(argc, argv.data());
     } else {
         result = RunWindow(FileArgument(arguments), showCommand);
     }

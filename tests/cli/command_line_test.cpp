@@ -375,3 +375,70 @@ TEST_F(CommandLines, ErrorsStayOnStandardErrorOnATerminal) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each source line beside its offset and bytes; the source keeps its code-page bytes on a pipe
+// and is readable on a UTF-8 terminal; errors name the file and line.
+TEST_F(CommandLines, ListingShowsEachLinesBytes) {
+    std::ofstream(dir->Path() + "/bad.asm") << "nop\nmov eax,\n";
+    std::ofstream(dir->Path() + "/long.asm") << "times 13 db 7\n";
+    const std::string listingOf = std::string("    1  00000000  55") + std::string(36, ' ') +
+                                  "push ebp\n    2  00000001  89 E5" + std::string(33, ' ') +
+                                  "mov ebp,esp ; ";
+    const CommandLineCase cases[] = {
+        {"listing on a pipe",
+         kWindow,
+         {"--listing", "f.asm"},
+         Output::Pipe,
+         {},
+         0,
+         listingOf + Gbk(u"保存栈帧") + "\n3 bytes\n"},
+        {"listing on a UTF-8 terminal",
+         kWindow,
+         {"--listing", "f.asm"},
+         Output::Terminal,
+         {{"LANG", "C.UTF-8"}},
+         0,
+         listingOf + "保存栈帧\n3 bytes\n"},
+        {"many bytes: the first ones and the count",
+         kWindow,
+         {"--listing", "long.asm"},
+         Output::Pipe,
+         {},
+         0,
+         "    1  00000000  07 07 07 07 07 07 07 07 07 07 07 07 ... (13 bytes)  times 13 db 7\n"
+         "13 bytes\n"},
+        {"assembler errors",
+         kWindow,
+         {"--listing", "bad.asm"},
+         Output::Pipe,
+         {},
+         1,
+         "",
+         false,
+         "bad.asm:2: error: "},
+        {"no such file",
+         kWindow,
+         {"--listing", "none.asm"},
+         Output::Pipe,
+         {},
+         2,
+         "",
+         false,
+         "pellicor: cannot read"},
+        {"no file", kWindow, {"--listing"}, Output::Pipe, {}, 2, "", false, "usage: "},
+        {"two files",
+         kWindow,
+         {"--listing", "f.asm", "bad.asm"},
+         Output::Pipe,
+         {},
+         2,
+         "",
+         false,
+         "usage: "},
+    };
+    for (const CommandLineCase& c : cases) Check(c);
+}
+
+}  // namespace
