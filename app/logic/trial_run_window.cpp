@@ -226,7 +226,6 @@ void TrialRunController::Finish() {
     m_view->ShowReport(m_session->ReportText());
     const int line = m_session->Faulted() ? m_session->CurrentLine() : 0;
     MarkLine(line);
-    if (line > 0) MoveCaretTo(line);
     UpdateButtons();
 }
 
@@ -244,13 +243,16 @@ void TrialRunController::UpdateButtons() {
     m_view->EnableButtons(buttons);
 }
 
+// The caret follows the current line, so the editor shows it even where no mark is drawn.
 void TrialRunController::MarkLine(int line) {
+    if (line == m_executionLine && line == 0) return;
     m_executionLine = line;
-    if (m_markLine) {
-        m_markLine(line);
-    } else if (line > 0) {
-        MoveCaretTo(line);
-    }
+    ShowExecutionLineInEditor(line);
+    MoveCaretTo(line);
+}
+
+void TrialRunController::ShowExecutionLineInEditor(int /*line*/) {
+    // The editor's own mark for the current line arrives with its view; the caret stands in.
 }
 
 void TrialRunController::MoveCaretTo(int line) {

@@ -94,10 +94,6 @@ public:
     TrialSetupMemory& Memory() { return m_memory; }
     // The line the editor marks as the current one (1-based; 0: none).
     int ExecutionLine() const { return m_executionLine; }
-    // How the editor's current line is marked; the default moves the caret there only.
-    void SetExecutionLineMarker(std::function<void(int line)> mark) {
-        m_markLine = std::move(mark);
-    }
 
 private:
     bool StartSession();
@@ -107,6 +103,7 @@ private:
     void ShowState();
     void ShowReportAtEnd();
     void MarkLine(int line);
+    void ShowExecutionLineInEditor(int line);
     void MoveCaretTo(int line);
     void UpdateButtons();
     bool EmulatorMissing();
@@ -115,7 +112,6 @@ private:
     EditorProxy& m_editor;
     std::function<std::string()> m_documentPath;
     std::function<void()> m_openWindow;
-    std::function<void(int)> m_markLine;
     TrialRunView* m_view = nullptr;
     std::string m_shownPath;  // whose setup the window was given
     TrialSetupMemory m_memory;
