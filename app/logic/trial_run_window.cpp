@@ -5,7 +5,8 @@
 #include "app/logic/editor_proxy.h"
 #include "app/logic/editor_text.h"
 #include "app/logic/file_paths.h"
-#include "app/logic/trial_session.h"
+#include "app/emulator/trial_run.h"
+#include "app/logic/trial_state_rows.h"
 #include "app/nasm/quiet_assembly.h"
 
 namespace app {
@@ -34,17 +35,27 @@ int FirstErrorLine(const nasm::QuietAssembly& assembly) {
     return 0;
 }
 
-std::vector<std::string> ArgumentForms(const TrialSetup& setup) {
-    std::vector<std::string> forms;
-    for (const TrialArgument& argument : setup.arguments) forms.push_back(ArgumentForm(argument));
-    return forms;
+// The arguments as the emulator takes them; false (with one complaint per argument, empty for
+// a good one) when any cannot be read.
+bool ParseArguments(const TrialSetup& setup, std::vector<emulator::Argument>& arguments,
+                    std::vector<std::string>& errors) {
+    bool ok = true;
+    for (const TrialArgument& argument : setup.arguments) {
+        emulator::ArgumentParse parse = emulator::ParseArgument(ArgumentForm(argument));
+        errors.push_back(parse.ok ? std::string() : parse.error);
+        ok = ok && parse.ok;
+        arguments.push_back(std::move(parse.argument));
+    }
+    return ok;
 }
 
-bool AnyText(const std::vector<std::string>& texts) {
-    for (const std::string& text : texts) {
-        if (!text.empty()) return true;
-    }
-    return false;
+emulator::RunMode ModeOf(TrialMode mode) {
+    return mode == TrialMode::Subroutine ? emulator::RunMode::Subroutine
+                                         : emulator::RunMode::Function;
+}
+
+std::string MissingEmulatorText() {
+    return emulator::UnavailableMessage();
 }
 
 }  // namespace
@@ -70,7 +81,7 @@ void TrialRunController::Attach(TrialRunView& view) {
     m_view->ShowSetup(m_memory.For(m_shownPath).value_or(TrialSetup()));
     m_view->ShowRegisters({});
     m_view->ShowStack({});
-    m_view->ShowReport(EmulatorMissing() ? TrialSession::MissingEmulatorMessage() : std::string());
+    m_view->ShowReport(EmulatorMissing() ? MissingEmulatorText() : std::string());
     UpdateButtons();
 }
 
@@ -83,8 +94,10 @@ void TrialRunController::Detach() {
 
 void TrialRunController::DocumentReplaced() {
     m_session.reset();
+    m_report.reset();
     MarkLine(0);
     if (m_view == nullptr) return;
+    RememberSetup(m_view->Setup());
     Attach(*m_view);
 }
 
@@ -103,7 +116,7 @@ void TrialRunController::RememberSetup(const TrialSetup& setup) {
 }
 
 bool TrialRunController::EmulatorMissing() {
-    return !TrialSession::EmulatorAvailable();
+    return !emulator::EmulatorAvailable();
 }
 
 // ---- the buttons ----
@@ -148,6 +161,7 @@ void TrialRunController::RunToEnd() {
 
 void TrialRunController::Reset() {
     m_session.reset();
+    m_report.reset();
     MarkLine(0);
     if (m_view == nullptr) return;
     m_view->ShowRegisters({});
@@ -165,12 +179,12 @@ bool TrialRunController::StartSession() {
     RememberSetup(setup);
     m_view->ShowArgumentErrors({});
     if (EmulatorMissing()) {
-        m_view->ShowReport(TrialSession::MissingEmulatorMessage());
+        m_view->ShowReport(MissingEmulatorText());
         return false;
     }
-    const std::vector<std::string> forms = ArgumentForms(setup);
-    const std::vector<std::string> argumentErrors = TrialSession::CheckArguments(forms);
-    if (AnyText(argumentErrors)) {
+    std::vector<emulator::Argument> arguments;
+    std::vector<std::string> argumentErrors;
+    if (!ParseArguments(setup, arguments, argumentErrors)) {
         m_view->ShowArgumentErrors(argumentErrors);
         m_view->ShowReport("参数有误，没有运行。请按参数旁的说明改正。");
         return false;
@@ -192,12 +206,15 @@ bool TrialRunController::StartSession() {
         m_view->ShowReport("代码是空的：没有产生任何机器码，没有可运行的指令。");
         return false;
     }
-    std::string error;
-    m_session = TrialSession::Start(assembly.binary, assembly.listing, forms, setup.mode, error);
-    if (!m_session) {
-        m_view->ShowReport(error);
+    emulator::RunOptions options;
+    options.mode = ModeOf(setup.mode);
+    auto session = std::make_unique<emulator::TrialSession>(assembly.binary, assembly.listing,
+                                                            std::move(arguments), options);
+    if (!session->Ready()) {
+        m_view->ShowReport(session->Failure());
         return false;
     }
+    m_session = std::move(session);
     m_listing = assembly.listing;
     return true;
 }
@@ -205,33 +222,37 @@ bool TrialRunController::StartSession() {
 // A session to step: the one paused, else a new one (a finished run starts afresh).
 bool TrialRunController::EnsureSession() {
     if (m_view == nullptr) return false;
-    if (m_session && m_session->Finished()) Reset();
+    if (m_session && m_session->Ended()) Reset();
     return m_session != nullptr || StartSession();
 }
 
 void TrialRunController::AfterStep() {
     ShowState();
-    if (m_session->Finished()) {
+    if (m_session->Ended()) {
         Finish();
         return;
     }
-    MarkLine(m_session->CurrentLine());
-    m_view->ShowReport("已暂停在第" + std::to_string(m_session->CurrentLine()) + "行。\n\n" +
-                       m_session->ReportText());
+    const int line = m_session->CurrentLine();
+    MarkLine(line);
+    m_view->ShowReport("已暂停：下一条指令在第" + std::to_string(line) + "行，已执行" +
+                       std::to_string(m_session->Instructions()) +
+                       "条指令。\n变化的值以醒目的颜色标出。");
     UpdateButtons();
 }
 
 // The run ended: the report; a fault leaves the caret and the mark on its line.
 void TrialRunController::Finish() {
-    m_view->ShowReport(m_session->ReportText());
-    const int line = m_session->Faulted() ? m_session->CurrentLine() : 0;
-    MarkLine(line);
+    m_report = std::make_unique<emulator::Report>(m_session->MakeReport());
+    m_view->ShowReport(emulator::FormatReportText(*m_report));
+    const std::optional<emulator::Fault>& fault = m_session->GetFault();
+    MarkLine(fault ? fault->line : 0);
     UpdateButtons();
 }
 
 void TrialRunController::ShowState() {
-    m_view->ShowRegisters(m_session->Registers());
-    m_view->ShowStack(m_session->Stack());
+    const emulator::Changes changes = m_session->ChangedSinceLastStep();
+    m_view->ShowRegisters(RegisterRows(m_session->CurrentRegisters(), changes));
+    m_view->ShowStack(StackRows(m_session->CurrentStackTop(), changes));
 }
 
 void TrialRunController::UpdateButtons() {

@@ -13,6 +13,11 @@
 #include "app/logic/trial_setup.h"
 #include "app/nasm/listing_map.h"
 
+namespace emulator {
+class TrialSession;
+struct Report;
+}
+
 namespace app {
 
 class EditorProxy;
@@ -55,8 +60,6 @@ public:
     virtual void EnableButtons(const TrialButtons& buttons) = 0;
 };
 
-class TrialSession;
-
 class TrialRunController {
 public:
     // `documentPath` gives the current document's path (UTF-8, empty for a new document).
@@ -92,6 +95,8 @@ public:
     // ---- state ----
     bool SessionActive() const;
     TrialSetupMemory& Memory() { return m_memory; }
+    // The report of the run that ended last; null before any and after 重置.
+    const emulator::Report* LastReport() const { return m_report.get(); }
     // The line the editor marks as the current one (1-based; 0: none).
     int ExecutionLine() const { return m_executionLine; }
 
@@ -101,7 +106,6 @@ private:
     void Finish();
     void AfterStep();
     void ShowState();
-    void ShowReportAtEnd();
     void MarkLine(int line);
     void ShowExecutionLineInEditor(int line);
     void MoveCaretTo(int line);
@@ -115,8 +119,9 @@ private:
     TrialRunView* m_view = nullptr;
     std::string m_shownPath;  // whose setup the window was given
     TrialSetupMemory m_memory;
-    std::unique_ptr<TrialSession> m_session;
+    std::unique_ptr<emulator::TrialSession> m_session;
     nasm::ListingMap m_listing;  // the running code's
+    std::unique_ptr<emulator::Report> m_report;
     int m_executionLine = 0;
 };
 
