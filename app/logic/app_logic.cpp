@@ -41,8 +41,8 @@ AppLogic::AppLogic(const AppParts& parts)
       m_search(parts.editor, parts.findOptions, parts.dialogs),
       m_build(std::make_unique<BuildCommands>(parts.editor, parts.dialogs, parts.buildWindows,
                                               [this] { return m_currentPath; })),
-      m_trial(std::make_unique<TrialRunController>(parts.editor,
-                                                   [this] { return m_currentPath; })) {
+      m_trial(
+          std::make_unique<TrialRunController>(parts.editor, [this] { return m_currentPath; })) {
     m_build->SetFolderMemory([this] { return OpenDialogStart(); },
                              [this](const std::string& chosen) { RememberFolderOf(chosen); });
     m_search.SetEditorChangedHandler([this] { UpdateStatus(); });

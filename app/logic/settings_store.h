@@ -37,8 +37,8 @@ struct StoredSettings {
     std::optional<platform::LogFont> font;
     std::optional<WindowPlacement> placement;
     ViewToggles view;
-    std::string lastFolder;                // empty: none yet
-    std::vector<std::string> recentFiles;  // most recent first
+    std::string lastFolder;                         // empty: none yet
+    std::vector<std::string> recentFiles;           // most recent first
     std::vector<RememberedTrialSetup> trialSetups;  // most recent first
 };
 

@@ -2,10 +2,10 @@
 // current line, show the state and the report.
 #include "app/logic/trial_run_window.h"
 
+#include "app/emulator/trial_run.h"
 #include "app/logic/editor_proxy.h"
 #include "app/logic/editor_text.h"
 #include "app/logic/file_paths.h"
-#include "app/emulator/trial_run.h"
 #include "app/logic/trial_state_rows.h"
 #include "app/nasm/quiet_assembly.h"
 

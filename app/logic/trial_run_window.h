@@ -16,7 +16,7 @@
 namespace emulator {
 class TrialSession;
 struct Report;
-}
+}  // namespace emulator
 
 namespace app {
 

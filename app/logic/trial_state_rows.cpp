@@ -28,13 +28,12 @@ std::vector<TrialValueRow> RegisterRows(const emulator::Registers& registers,
     std::vector<TrialValueRow> rows;
     for (size_t index = 0; index < emulator::kRegisterNames.size(); ++index) {
         rows.push_back({Upper(emulator::kRegisterNames[index]),
-                        Hex(emulator::RegisterValue(registers, index)),
-                        changes.registers[index]});
+                        Hex(emulator::RegisterValue(registers, index)), changes.registers[index]});
     }
     for (size_t index = 0; index < emulator::kFlags.size(); ++index) {
         const emulator::FlagBit& flag = emulator::kFlags[index];
-        rows.push_back({flag.name, (registers.eflags & flag.mask) != 0 ? "1" : "0",
-                        changes.flags[index]});
+        rows.push_back(
+            {flag.name, (registers.eflags & flag.mask) != 0 ? "1" : "0", changes.flags[index]});
     }
     return rows;
 }

@@ -182,7 +182,7 @@ const std::map<int, const char*>& ThemeNames() {
         {7, "edit-cut"},       {8, "edit-paste"},     {9, "edit-copy"},
         {10, "edit-delete"},   {11, "edit-undo"},     {12, "edit-redo"},
         {13, "edit-find"},     {15, "edit-find-replace"},
-        {21, "help-about"},    {64, "go-jump"},         {103, "media-playback-start"},
+        {21, "help-about"},    {64, "go-jump"},       {103, "media-playback-start"},
     };
     return names;
 }

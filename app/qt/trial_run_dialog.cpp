@@ -108,7 +108,8 @@ QWidget* TrialRunDialog::MakeArguments() {
         row.error = new QLabel;
         row.error->setStyleSheet(QStringLiteral("color: #c00000;"));
         connect(row.type, &QComboBox::currentIndexChanged, this, [&row](int chosen) {
-            if (chosen >= 0) row.value->setPlaceholderText(QString::fromUtf8(Placeholder(kTypes[chosen])));
+            if (chosen >= 0)
+                row.value->setPlaceholderText(QString::fromUtf8(Placeholder(kTypes[chosen])));
         });
         grid->addWidget(row.label, index + 1, 0);
         grid->addWidget(row.type, index + 1, 1);
@@ -207,8 +208,8 @@ void TrialRunDialog::ShowSetup(const TrialSetup& setup) {
 
 void TrialRunDialog::ShowArgumentErrors(const std::vector<std::string>& errors) {
     for (int index = 0; index < kMostTrialArguments; ++index) {
-        const QString text = index < static_cast<int>(errors.size()) ? FromUtf8(errors[index])
-                                                                     : QString();
+        const QString text =
+            index < static_cast<int>(errors.size()) ? FromUtf8(errors[index]) : QString();
         m_rows[index].error->setText(text);
         m_rows[index].error->setToolTip(text);
     }

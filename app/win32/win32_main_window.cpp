@@ -187,7 +187,8 @@ void Win32MainWindow::Close() {
 
 void Win32MainWindow::ShowTrialRunWindow() {
     if (m_trialDialog && m_trialDialog->Window() == nullptr) m_trialDialog.reset();
-    if (!m_trialDialog) m_trialDialog = std::make_unique<dlg::TrialRunDialog>(m_hwnd, m_logic->Trial());
+    if (!m_trialDialog)
+        m_trialDialog = std::make_unique<dlg::TrialRunDialog>(m_hwnd, m_logic->Trial());
     m_trialDialog->Raise();
 }
 

@@ -203,7 +203,8 @@ void TrialRunDialog::FollowCount() {
     const int count = std::max(0, Chosen(m_window, IDC_TRIAL_COUNT));
     for (int row = 0; row < kMostTrialArguments; ++row) {
         const bool used = row < count;
-        for (int first : {IDC_TRIAL_LABEL_1, IDC_TRIAL_TYPE_1, IDC_TRIAL_VALUE_1, IDC_TRIAL_ERROR_1})
+        for (int first :
+             {IDC_TRIAL_LABEL_1, IDC_TRIAL_TYPE_1, IDC_TRIAL_VALUE_1, IDC_TRIAL_ERROR_1})
             EnableWindow(GetDlgItem(m_window, RowId(first, row)), used);
         if (!used) SetControlUtf8(m_window, RowId(IDC_TRIAL_ERROR_1, row), std::string());
     }
@@ -224,8 +225,7 @@ TrialSetup TrialRunDialog::Setup() {
 }
 
 void TrialRunDialog::ShowSetup(const TrialSetup& setup) {
-    const int count =
-        std::min<int>(kMostTrialArguments, static_cast<int>(setup.arguments.size()));
+    const int count = std::min<int>(kMostTrialArguments, static_cast<int>(setup.arguments.size()));
     Choose(m_window, IDC_TRIAL_COUNT, count);
     for (int row = 0; row < kMostTrialArguments; ++row) {
         const TrialArgument argument = row < count ? setup.arguments[row] : TrialArgument{};
@@ -233,9 +233,9 @@ void TrialRunDialog::ShowSetup(const TrialSetup& setup) {
         SetControlUtf8(m_window, RowId(IDC_TRIAL_VALUE_1, row), argument.value);
         SetControlUtf8(m_window, RowId(IDC_TRIAL_ERROR_1, row), std::string());
     }
-    CheckRadioButton(m_window, IDC_TRIAL_FUNCTION, IDC_TRIAL_SUBROUTINE,
-                     setup.mode == TrialMode::Subroutine ? IDC_TRIAL_SUBROUTINE
-                                                         : IDC_TRIAL_FUNCTION);
+    CheckRadioButton(
+        m_window, IDC_TRIAL_FUNCTION, IDC_TRIAL_SUBROUTINE,
+        setup.mode == TrialMode::Subroutine ? IDC_TRIAL_SUBROUTINE : IDC_TRIAL_FUNCTION);
     FollowCount();
 }
 

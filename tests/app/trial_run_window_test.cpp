@@ -75,8 +75,9 @@ TEST_F(TrialWindow, OpensFromTheMenuModelessWithEveryControl) {
 
 TEST_F(TrialWindow, RunsAWrongRetThenTheFixAndStepsWithTheCaretFollowing) {
     if (!emulator::EmulatorAvailable()) GTEST_SKIP() << "no emulator in this build";
-    SetText("push ebp\r\nmov ebp, esp\r\nmov eax, [ebp+8]\r\nadd eax, [ebp+12]\r\npop ebp\r\n"
-            "ret 4\r\n");
+    SetText(
+        "push ebp\r\nmov ebp, esp\r\nmov eax, [ebp+8]\r\nadd eax, [ebp+12]\r\npop ebp\r\n"
+        "ret 4\r\n");
     app::TrialRunDialog* dialog = OpenFromMenu();
     ASSERT_NE(dialog, nullptr);
     dialog->ArgumentCountBox()->setValue(2);
@@ -90,8 +91,9 @@ TEST_F(TrialWindow, RunsAWrongRetThenTheFixAndStepsWithTheCaretFollowing) {
     EXPECT_TRUE(dialog->ResetButton()->isEnabled());
 
     // Fixed in the editor, run again: every check passes now.
-    SetText("push ebp\r\nmov ebp, esp\r\nmov eax, [ebp+8]\r\nadd eax, [ebp+12]\r\npop ebp\r\n"
-            "ret 8\r\n");
+    SetText(
+        "push ebp\r\nmov ebp, esp\r\nmov eax, [ebp+8]\r\nadd eax, [ebp+12]\r\npop ebp\r\n"
+        "ret 8\r\n");
     dialog->RunButton()->click();
     ASSERT_NE(window->Logic().Trial().LastReport(), nullptr);
     EXPECT_TRUE(window->Logic().Trial().LastReport()->ChecksPassed())

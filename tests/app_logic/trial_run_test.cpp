@@ -2,6 +2,7 @@
 // calling-convention report for a wrong and a right `ret`, stepping over a loop line by line
 // with the registers, a fault's line, assembler and argument errors, running to the caret.
 #include "app/emulator/trial_run.h"
+
 #include "app/logic/editor_text.h"
 #include "tests/app_logic/trial_fixture.h"
 
@@ -11,7 +12,7 @@ namespace {
 using app::TrialArgumentType;
 using app::TrialMode;
 
-#define SKIP_WITHOUT_EMULATOR()                                                    \
+#define SKIP_WITHOUT_EMULATOR() \
     if (!emulator::EmulatorAvailable()) GTEST_SKIP() << "no emulator in this build"
 
 // Adds its two arguments, returning with `ret N`.
@@ -81,11 +82,11 @@ TEST_F(TrialLogic, SteppingOverALoopMarksEachLineInOrderWithTheRegisters) {
         int ecxChanged;
     };
     const Expected steps[] = {
-        {2, nullptr, "00000003", -1, -1},         {4, "00000000", "00000003", -1, 0},
-        {5, "00000003", "00000003", 1, 0},        {6, "00000003", "00000002", 0, 1},
-        {4, "00000003", "00000002", 0, 0},        {5, "00000005", "00000002", 1, 0},
-        {6, "00000005", "00000001", 0, 1},        {4, "00000005", "00000001", 0, 0},
-        {5, "00000006", "00000001", 1, 0},        {6, "00000006", "00000000", 0, 1},
+        {2, nullptr, "00000003", -1, -1},  {4, "00000000", "00000003", -1, 0},
+        {5, "00000003", "00000003", 1, 0}, {6, "00000003", "00000002", 0, 1},
+        {4, "00000003", "00000002", 0, 0}, {5, "00000005", "00000002", 1, 0},
+        {6, "00000005", "00000001", 0, 1}, {4, "00000005", "00000001", 0, 0},
+        {5, "00000006", "00000001", 1, 0}, {6, "00000006", "00000000", 0, 1},
         {7, "00000006", "00000000", 0, 0},
     };
     int number = 0;
@@ -95,10 +96,16 @@ TEST_F(TrialLogic, SteppingOverALoopMarksEachLineInOrderWithTheRegisters) {
         ASSERT_TRUE(Trial().SessionActive()) << window.report;
         EXPECT_EQ(Trial().ExecutionLine(), step.line);
         EXPECT_EQ(Caret().line, step.line - 1);
-        if (step.eax != nullptr) EXPECT_EQ(window.Value("EAX"), step.eax);
+        if (step.eax != nullptr) {
+            EXPECT_EQ(window.Value("EAX"), step.eax);
+        }
         EXPECT_EQ(window.Value("ECX"), step.ecx);
-        if (step.eaxChanged >= 0) EXPECT_EQ(window.Changed("EAX"), step.eaxChanged == 1);
-        if (step.ecxChanged >= 0) EXPECT_EQ(window.Changed("ECX"), step.ecxChanged == 1);
+        if (step.eaxChanged >= 0) {
+            EXPECT_EQ(window.Changed("EAX"), step.eaxChanged == 1);
+        }
+        if (step.ecxChanged >= 0) {
+            EXPECT_EQ(window.Changed("ECX"), step.ecxChanged == 1);
+        }
         EXPECT_TRUE(window.Changed("EIP"));
         EXPECT_EQ(window.stack.size(), emulator::kStackTopDwords);
         EXPECT_EQ(Trial().LastReport(), nullptr);  // still paused: no report yet

@@ -1,9 +1,10 @@
 // The 试运行 setups: the arguments' written forms, the memory per document with its cap, the
 // settings file round trip (damaged entries dropped alone), and the setup coming back for the
 // same document after a restart of the logic.
+#include "app/logic/trial_setup.h"
+
 #include "app/logic/ini_file.h"
 #include "app/logic/settings_store.h"
-#include "app/logic/trial_setup.h"
 #include "tests/app_logic/trial_fixture.h"
 
 namespace logictest {
@@ -90,8 +91,8 @@ TEST(TrialSetup, SettingsFileKeepsEveryKindOfValueAndDropsDamagedEntriesAlone) {
     const std::vector<app::RememberedTrialSetup> read = app::ParseSettings(damaged).trialSetups;
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].path, "/z.asm");
-    EXPECT_EQ(read[0].setup, (TrialSetup{{{TrialArgumentType::Integer, "7"}},
-                                         TrialMode::Subroutine}));
+    EXPECT_EQ(read[0].setup,
+              (TrialSetup{{{TrialArgumentType::Integer, "7"}}, TrialMode::Subroutine}));
     // More arguments than a routine can take is damage.
     EXPECT_TRUE(app::ParseSettings("[trialRuns]\nsize=1\n1\\path=/x.asm\n1\\mode=function\n"
                                    "1\\args=9\n")

@@ -45,10 +45,11 @@ TEST_F(TrialRunWindowTest, F5OpensTheWindowAndRunAnswersInTheReport) {
     GetWindowTextW(dialog, caption, 32);
     EXPECT_EQ(std::wstring(caption), L"试运行");
     // Every control of the template is there, with the choices filled in.
-    for (int id : {IDC_TRIAL_COUNT, IDC_TRIAL_FUNCTION, IDC_TRIAL_SUBROUTINE, IDC_TRIAL_RUN,
-                   IDC_TRIAL_STEP, IDC_TRIAL_STEP_OVER, IDC_TRIAL_RUN_TO_CURSOR,
-                   IDC_TRIAL_RUN_TO_END, IDC_TRIAL_RESET, IDCANCEL, IDC_TRIAL_REGISTERS,
-                   IDC_TRIAL_STACK, IDC_TRIAL_REPORT, IDC_TRIAL_TYPE_1 + 7, IDC_TRIAL_VALUE_1 + 7}) {
+    for (int id :
+         {IDC_TRIAL_COUNT, IDC_TRIAL_FUNCTION, IDC_TRIAL_SUBROUTINE, IDC_TRIAL_RUN, IDC_TRIAL_STEP,
+          IDC_TRIAL_STEP_OVER, IDC_TRIAL_RUN_TO_CURSOR, IDC_TRIAL_RUN_TO_END, IDC_TRIAL_RESET,
+          IDCANCEL, IDC_TRIAL_REGISTERS, IDC_TRIAL_STACK, IDC_TRIAL_REPORT, IDC_TRIAL_TYPE_1 + 7,
+          IDC_TRIAL_VALUE_1 + 7}) {
         EXPECT_NE(GetDlgItem(dialog, id), nullptr) << id;
     }
     EXPECT_EQ(SendDlgItemMessageW(dialog, IDC_TRIAL_COUNT, CB_GETCOUNT, 0, 0), 9);
