@@ -2,6 +2,8 @@
 // current line, show the state and the report.
 #include "app/logic/trial_run_window.h"
 
+#include <utility>
+
 #include "app/emulator/trial_run.h"
 #include "app/logic/editor_proxy.h"
 #include "app/logic/editor_text.h"
@@ -190,9 +192,10 @@ bool TrialRunController::StartSession() {
         return false;
     }
     const std::string path = m_documentPath();
+    std::string text = m_editor.GetText();
     nasm::QuietAssembler assembler;
     const nasm::QuietAssembly assembly = assembler.Run(nasm::QuietAssemblyInputs::ForThisProgram(
-        m_editor.GetText(), path.empty() ? std::string() : FolderOf(path), kWorkSubFolder));
+        text, path.empty() ? std::string() : FolderOf(path), kWorkSubFolder));
     if (!assembly.ran) {
         m_view->ShowReport("无法汇编：" + assembly.failure);
         return false;
@@ -216,13 +219,20 @@ bool TrialRunController::StartSession() {
     }
     m_session = std::move(session);
     m_listing = assembly.listing;
+    m_sessionText = std::move(text);
     return true;
 }
 
 // A session to step: the one paused, else a new one (a finished run starts afresh).
 bool TrialRunController::EnsureSession() {
     if (m_view == nullptr) return false;
+    m_notice.clear();
     if (m_session && m_session->Ended()) Reset();
+    // Stepping code the editor no longer shows would mark the wrong lines: start again.
+    if (m_session && m_editor.GetText() != m_sessionText) {
+        Reset();
+        m_notice = "代码已改动，已重新汇编并从头开始。\n";
+    }
     return m_session != nullptr || StartSession();
 }
 
@@ -234,7 +244,8 @@ void TrialRunController::AfterStep() {
     }
     const int line = m_session->CurrentLine();
     MarkLine(line);
-    m_view->ShowReport("已暂停：下一条指令在第" + std::to_string(line) + "行，已执行" +
+    m_view->ShowReport(std::exchange(m_notice, std::string()) + "已暂停：下一条指令在第" +
+                       std::to_string(line) + "行，已执行" +
                        std::to_string(m_session->Instructions()) +
                        "条指令。\n变化的值以醒目的颜色标出。");
     UpdateButtons();
@@ -243,7 +254,8 @@ void TrialRunController::AfterStep() {
 // The run ended: the report; a fault leaves the caret and the mark on its line.
 void TrialRunController::Finish() {
     m_report = std::make_unique<emulator::Report>(m_session->MakeReport());
-    m_view->ShowReport(emulator::FormatReportText(*m_report));
+    m_view->ShowReport(std::exchange(m_notice, std::string()) +
+                       emulator::FormatReportText(*m_report));
     const std::optional<emulator::Fault>& fault = m_session->GetFault();
     MarkLine(fault ? fault->line : 0);
     UpdateButtons();

@@ -122,6 +122,8 @@ private:
     std::unique_ptr<emulator::TrialSession> m_session;
     nasm::ListingMap m_listing;  // the running code's
     std::unique_ptr<emulator::Report> m_report;
+    std::string m_sessionText;  // the editor's text the session was assembled from
+    std::string m_notice;       // said once before the next pause
     int m_executionLine = 0;
 };
 

@@ -184,6 +184,7 @@ INT_PTR TrialRunDialog::OnNotify(NMHDR& header) {
         if (item < changed.size() && changed[item]) {
             draw.clrTextBk = kChangedBack;
             draw.clrText = kChangedText;
+            result = CDRF_NEWFONT;
         }
     }
     SetWindowLongPtrW(m_window, DWLP_MSGRESULT, result);
