@@ -75,6 +75,11 @@ public:
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}
 
+    // A small tip window with a text (code-page bytes) shown near a client point, until
+    // HideToolTip or the next ShowToolTip. A window system without tips ignores both.
+    virtual void ShowToolTip(const Point& at, const std::string& text) {}
+    virtual void HideToolTip() {}
+
     // ---- Clipboard and drag-and-drop ----
     // The process's clipboard; null when the window system offers none.
     virtual Clipboard* GetClipboard() { return nullptr; }
@@ -111,6 +116,8 @@ public:
     virtual void OnLButtonDblClk(unsigned keyFlags, Point point) {}
     virtual void OnRButtonDown(unsigned keyFlags, Point point) {}
     virtual void OnMouseMove(unsigned keyFlags, Point point) {}
+    // The pointer left the client area.
+    virtual void OnMouseLeave() {}
     // delta: multiples of 120 per notch, positive away from the user.
     virtual bool OnMouseWheel(unsigned keyFlags, int delta, Point point) { return false; }
     virtual void OnHScroll(int code, int pos) {}

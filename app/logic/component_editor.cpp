@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/logic/component_language.h"
+#include "editor/component/annotation_list.h"
 #include "editor/component/design_record.h"
 #include "editor/component/kiv_code_editor_wnd.h"
 
@@ -267,6 +268,33 @@ int ComponentEditor::LostCharacterCount() {
 
 bool ComponentEditor::ContextMenuScreenPoint(int& x, int& y) {
     return Call(kGetContextMenuPosition, {HostValue::IntRef(&x), HostValue::IntRef(&y)}).AsBool();
+}
+
+// Lines cross the component 0-based; kinds 1 (error) and 2 (warning).
+void ComponentEditor::SetLineMarks(const std::vector<LineMark>& marks) {
+    std::vector<AnnotationEntry> entries;
+    for (const LineMark& mark : marks) {
+        if (mark.line < 1) continue;
+        entries.push_back(AnnotationEntry{
+            mark.line - 1, mark.kind == LineMark::Kind::Warning ? 2 : 1, mark.message});
+    }
+    Call(kSetLineMarks, {Text(PackAnnotations(entries))});
+}
+
+void ComponentEditor::SetLineBytesTexts(const std::vector<std::pair<int, std::string>>& texts) {
+    std::vector<AnnotationEntry> entries;
+    for (const auto& [line, text] : texts) {
+        if (line >= 1) entries.push_back(AnnotationEntry{line - 1, 0, text});
+    }
+    Call(kSetLineBytesTexts, {Text(PackAnnotations(entries))});
+}
+
+void ComponentEditor::SetBytesMarginVisible(bool visible) {
+    Call(kSetBytesMarginVisible, {Bool(visible)});
+}
+
+void ComponentEditor::SetExecutionLine(int line) {
+    Call(kSetExecutionLine, {Int(line >= 1 ? line - 1 : -1)});
 }
 
 }  // namespace app

@@ -49,6 +49,10 @@ enum EditorMethod {
     kTrimTrailingBlanks = 39,
     kInsertTextAt = 40,
     kGetContextMenuPosition = 43,
+    kSetLineMarks = 45,
+    kSetLineBytesTexts = 46,
+    kSetBytesMarginVisible = 47,
+    kSetExecutionLine = 48,
 };
 enum EditorEvent {
     kEventContextMenuRequested = 7,
@@ -125,6 +129,10 @@ public:
     int InsertTextAt(int line, int column, const std::string& text) override;
     int LostCharacterCount() override;
     bool ContextMenuScreenPoint(int& x, int& y) override;
+    void SetLineMarks(const std::vector<LineMark>& marks) override;
+    void SetLineBytesTexts(const std::vector<std::pair<int, std::string>>& texts) override;
+    void SetBytesMarginVisible(bool visible) override;
+    void SetExecutionLine(int line) override;
 
 private:
     UnitHost& m_host;

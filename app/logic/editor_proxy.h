@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/font.h"
 
@@ -43,6 +45,15 @@ struct EditorRange {
     EditorPos start;
     EditorPos end;
     friend bool operator==(const EditorRange&, const EditorRange&) = default;
+};
+
+// A message on one line, shown as a mark beside it.
+struct LineMark {
+    enum class Kind { Error, Warning };
+    int line = 0;  // 1-based document line
+    Kind kind = Kind::Error;
+    std::string message;  // code-page bytes, shown when hovering the mark
+    friend bool operator==(const LineMark&, const LineMark&) = default;
 };
 
 // The design-time settings a unit is created with.
@@ -123,6 +134,16 @@ public:
     // Where the last context-menu request was made, in screen pixels: at the mouse, or just
     // below the caret for the Menu key and Shift+F10. False before any request.
     virtual bool ContextMenuScreenPoint(int& x, int& y) = 0;
+
+    // ---- line annotations ----
+    // Replaces every line mark; {} clears them.
+    virtual void SetLineMarks(const std::vector<LineMark>& marks) = 0;
+    // Text shown in the bytes margin beside each line (code-page bytes; lines absent show
+    // nothing); replaces all.
+    virtual void SetLineBytesTexts(const std::vector<std::pair<int, std::string>>& texts) = 0;
+    virtual void SetBytesMarginVisible(bool visible) = 0;
+    // Marks a line as the one about to run, scrolled into sight; 1-based, 0 removes the mark.
+    virtual void SetExecutionLine(int line) = 0;
 
     // ---- events ----
     std::function<void()> onCaretMoved;

@@ -1,4 +1,4 @@
-// The 45-entry method table: number, name, parameters, result and the adapter of each method.
+// The 49-entry method table: number, name, parameters, result and the adapter of each method.
 #include <algorithm>
 #include <climits>
 
@@ -278,6 +278,14 @@ const std::vector<MethodEntry>& KivMethodTable() {
          &OnUnit<GetContextMenuPosition>},
         {44, "SetWrapMode", Owner::Record, {{"mode", V::Int}, {"column", V::Int}}, V::None,
          &OnRecord<SetWrapModeMethod>},
+        // Lists are "line<TAB>kind<TAB>text" lines, lines from 0; marks: kind 1 error, 2 warning.
+        {45, "SetLineMarks", Owner::Unit, {{"marks", V::Text}}, V::None,
+         &OnUnit<SetLineMarksMethod>},
+        {46, "SetLineBytesTexts", Owner::Unit, {{"texts", V::Text}}, V::None,
+         &OnUnit<SetLineBytesTextsMethod>},
+        {47, "SetBytesMarginVisible", Owner::Unit, {{"visible", V::Bool}}, V::None,
+         &OnUnit<SetBytesMarginVisibleMethod>},
+        {48, "SetExecutionLine", Owner::Unit, {kLine}, V::None, &OnUnit<SetExecutionLineMethod>},
     };
     return table;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "editor/document/pfx_edit_doc.h"
 #include "editor/document/pfx_edit_view_base.h"
 #include "editor/view/cell_walk.h"
+#include "editor/view/line_annotations.h"
 #include "editor/view/row_checkpoints.h"
 #include "editor/view/text_search.h"
 #include "editor/view/view_globals.h"
@@ -166,6 +168,30 @@ public:
     uint32_t StateAfterRow(int row) const;
     // Draws a row's text in colour from the paint state's pen position, advancing it.
     void DrawColouredRow(int row, platform::DrawSurface& surface, PaintState& state) const;
+
+    // ---- Line annotations (view_annotations.cpp) --------------------------------------------
+    // The bytes margin between the number bar and the text: a text per logical line, drawn on
+    // the line's first row while the margin is visible. Replaces every text.
+    void SetMarginTexts(std::map<int, std::string> texts);
+    void SetBytesMarginVisible(bool on);
+    // Error and warning marks per logical line, in the number bar (underlined text while the
+    // number bar is hidden); hovering a mark shows its message. Replaces every mark.
+    void SetLineMarks(std::map<int, LineMarkNote> marks);
+    // The logical line marked as the one about to run (-1: none), scrolled into sight.
+    void SetExecutionLine(int line);
+    const LineAnnotations& Annotations() const { return m_annotations; }
+    // The margin's width in pixels (0 while hidden): its widest text up to the limit.
+    int BytesMarginWidth() const;
+    // The widest a margin text is drawn: 28 average characters.
+    int MarginTextLimit() const;
+    // The logical line of a row (the same for every row of a wrapped line).
+    int LogicalLineOfRow(int row) const;
+    // The line whose mark lies under a client point, or -1.
+    int MarkedLineAt(platform::Point client) const;
+    // Client x where the wavy underline of a marked row ends (its text, at least two characters).
+    int MarkUnderlineRight(int row) const;
+    void OnMouseLeave() override;
+    platform::Rect m_rcBytesMargin{};
 
     // ---- Repainting
     // ------------------------------------------------------------------------------
@@ -389,6 +415,15 @@ private:
     // Tells the document (notice 262) and the host (event CharactersLost) that received text
     // lost `count` characters the code page lacks.
     void ReportLostCharacters(int count);
+
+    // Line annotations (view_annotations.cpp).
+    void RelayoutForMargin();
+    void UpdateMarkTip(platform::Point client);
+    void HideMarkTip();
+    LineAnnotations m_annotations;
+    mutable int m_marginWidthCache = -1;  // -1: to be measured
+    mutable platform::LogFont m_marginWidthFont{};
+    int m_nTipLine = -1;
 
     mutable std::unique_ptr<platform::DrawSurface> m_measuring;
     mutable platform::LogFont m_measuringFont{};

@@ -58,7 +58,12 @@ void CPfxEditView::Layout() {
         numberWidth = std::max(20, m.DigitWidth * DecimalDigits(m_pDoc->lineCount) + 5);
         gap = std::max(gap, m.MinMarginGap);
     }
-    m_rcNumberBar = platform::Rect{c.left, m_rcRuler.bottom, numberWidth + gap, c.bottom};
+    // The bytes margin sits between the numbers and the gap before the text.
+    const int marginWidth = BytesMarginWidth();
+    m_rcBytesMargin = platform::Rect{c.left + numberWidth, m_rcRuler.bottom,
+                                     c.left + numberWidth + marginWidth, c.bottom};
+    m_rcNumberBar =
+        platform::Rect{c.left, m_rcRuler.bottom, numberWidth + marginWidth + gap, c.bottom};
     m_rcText = platform::Rect{m_rcNumberBar.right, m_rcNumberBar.top, c.right, c.bottom};
     m_nVisibleRows = std::max(0, m_rcText.Height()) / m.LineHeight;
     m_pDoc->marginWidth = gap;

@@ -69,7 +69,10 @@ void CPfxEditView::OnLButtonDown(unsigned keyFlags, platform::Point point) {
 
 void CPfxEditView::OnMouseMove(unsigned keyFlags, platform::Point point) {
     SetCursorFor(point);
-    if (m_bMouseSelecting == 0) return;
+    if (m_bMouseSelecting == 0) {
+        UpdateMarkTip(point);
+        return;
+    }
     const platform::Point t{ClientToTextX(point.x), ClientToTextY(point.y)};
     if (m_bColumnDragging != 0) {
         DragColumnCorner(t);

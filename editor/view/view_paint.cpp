@@ -158,6 +158,16 @@ void RowRenderer::DrawEndOfTextMark() {
 
 namespace {
 
+// Annotation colours: fixed, since they say the same thing whatever the language's colours.
+constexpr COLORREF kMarginBackground = platform::Rgb(244, 244, 236);
+constexpr COLORREF kMarginText = platform::Rgb(112, 112, 104);
+constexpr COLORREF kErrorMark = platform::Rgb(214, 38, 38);
+constexpr COLORREF kErrorTint = platform::Rgb(250, 200, 200);
+constexpr COLORREF kWarningMark = platform::Rgb(222, 150, 0);
+constexpr COLORREF kWarningTint = platform::Rgb(252, 228, 170);
+constexpr COLORREF kExecutionBackground = platform::Rgb(255, 238, 150);
+constexpr COLORREF kExecutionArrow = platform::Rgb(30, 110, 40);
+
 // One paint: the update box, the state and the steps that paint the window's parts.
 // Rows are drawn straight onto the surface, each clipped to its band; the toolkit's
 // double buffering keeps half-drawn rows off the screen.
@@ -315,6 +325,7 @@ private:
         const LineRecord& row = m_doc.rows[r];
         const int y = RowY(r);
         const int h = m_state.lineHeight;
+        m_rowLine = m_view.LogicalLineOfRow(r);
         m_surface.SetClip(Rect{0, y, m_state.rowWidth, y + h});
         m_renderer.BeginRow(y, row.wrapIndent);
         PaintRowBackground(r, m_view.m_rcText.left);
@@ -333,7 +344,9 @@ private:
             PaintPlainText(r, row, length, selected, sel);
         }
         if (m_state.showLineBreaks) PaintLineEndMark(r, row, selected && sel.end > length);
+        if (!m_state.showLineNumbers) PaintMarkUnderline(r, y);
         PaintNumberCell(r, y);
+        PaintMarginCell(r, y);
         if (m_dragging && r >= m_state.columnBox.top && r <= m_state.columnBox.bottom) {
             const Rect span{m_state.columnBox.left, y, m_state.columnBox.right, y + h};
             if (!span.IsEmpty()) m_surface.InvertRect(span);
@@ -353,7 +366,9 @@ private:
         const int right = m_view.m_rcText.right;
         const Rect rect{fromX, y, right, y + m_state.lineHeight};
         const bool bookmarked = (m_doc.rows[r].flags & kRowBookmark) != 0;
-        if (r == m_view.m_nCaretRow) {
+        if (m_rowLine == m_annotations.executionLine) {
+            if (!rect.IsEmpty()) m_surface.FillRect(rect, kExecutionBackground);
+        } else if (r == m_view.m_nCaretRow) {
             Fill(rect, kSlotCaretRow);
             if (bookmarked && fromX <= right) {
                 HorizontalLine(kSlotBookmark, fromX, right + 1, y);
@@ -446,23 +461,89 @@ private:
         const int gapLeft = GapLeft();
         Fill(Rect{gapLeft, y, m_view.m_rcText.left, y + h}, kSlotBackground);
         if (!m_state.showLineNumbers) return;
-        const Rect cell{0, y, gapLeft, y + h};
+        const int numbersRight = m_view.m_rcBytesMargin.left;
+        const Rect cell{0, y, numbersRight, y + h};
         Fill(cell, kSlotNumberBar);
         const int line = LogicalLineOf(r);
         if (line < 0 || cell.IsEmpty()) return;
+        m_surface.SetClip(cell);
+        PaintLineMark(line, cell);
         char number[16];
         const int n = std::snprintf(number, sizeof number, "%d", line + 1);
-        m_surface.SetClip(cell);
         m_renderer.UseTextColour(Colour(kSlotLineNumber));
-        m_surface.TextOut(gapLeft - m_surface.TextExtent(number, n), y + m_state.halfSpacing,
+        m_surface.TextOut(numbersRight - m_surface.TextExtent(number, n), y + m_state.halfSpacing,
                           number, n);
+        if (line == m_annotations.executionLine) PaintExecutionArrow(cell);
         m_surface.SetClip(Rect{0, y, m_state.rowWidth, y + h});
+    }
+
+    // An error or warning: the number cell tinted, with a strip of the mark's colour on its left.
+    void PaintLineMark(int line, const Rect& cell) {
+        const LineMarkNote* mark = m_annotations.MarkOf(line);
+        if (mark == nullptr) return;
+        const bool warning = mark->kind == LineMarkNote::kWarning;
+        m_surface.FillRect(cell, warning ? kWarningTint : kErrorTint);
+        const int strip = std::max(2, m_state.lineHeight / 5);
+        m_surface.FillRect(Rect{cell.left, cell.top, cell.left + strip, cell.bottom},
+                           warning ? kWarningMark : kErrorMark);
+    }
+
+    // A right-pointing triangle at the cell's left, one vertical line per pixel column.
+    void PaintExecutionArrow(const Rect& cell) {
+        const int half = std::max(2, (m_state.lineHeight - 4) / 2);
+        const int midY = cell.top + m_state.lineHeight / 2;
+        m_renderer.UsePen(kExecutionArrow);
+        for (int i = 0; i <= half; ++i) {
+            const int x = cell.left + 1 + i;
+            const int reach = half - i;
+            m_surface.MoveTo(x, midY - reach);
+            m_surface.LineTo(x, midY + reach + 1);
+        }
+    }
+
+    // Without the number bar a marked line is underlined with a wavy line on its first row.
+    void PaintMarkUnderline(int r, int y) {
+        const int line = LogicalLineOf(r);
+        const LineMarkNote* mark = line >= 0 ? m_annotations.MarkOf(line) : nullptr;
+        if (mark == nullptr) return;
+        const int left = std::max(m_view.TextToClientX(0), m_view.m_rcText.left);
+        const int right = std::min(m_view.MarkUnderlineRight(r), m_view.m_rcText.right);
+        if (right <= left) return;
+        m_renderer.UsePen(mark->kind == LineMarkNote::kWarning ? kWarningMark : kErrorMark);
+        const int bottom = y + m_state.lineHeight - 1;
+        m_surface.MoveTo(left, bottom);
+        for (int x = left + 2; x <= right; x += 2)
+            m_surface.LineTo(x, bottom - ((x - left) / 2) % 2 * 2);
+    }
+
+    // The bytes margin's cell of a row: its line's text on the line's first row.
+    void PaintMarginCell(int r, int y) {
+        const Rect& margin = m_view.m_rcBytesMargin;
+        if (margin.IsEmpty()) return;
+        const Rect cell{margin.left, y, margin.right, y + m_state.lineHeight};
+        m_surface.FillRect(cell, kMarginBackground);
+        const int line = LogicalLineOf(r);
+        const std::string* text = line >= 0 ? m_annotations.MarginTextOf(line) : nullptr;
+        if (text == nullptr) return;
+        const std::string shown = FitMarginText(
+            *text, m_view.MarginTextLimit(),
+            [this](const char* bytes, int length) { return m_surface.TextExtent(bytes, length); });
+        m_surface.SetClip(cell);
+        m_renderer.UseTextColour(kMarginText);
+        const int pad = std::max(1, EditorFontMetrics().AveCharWidth) / 2;
+        m_surface.TextOut(margin.left + pad, y + m_state.halfSpacing, shown.data(),
+                          static_cast<int>(shown.size()));
+        m_surface.SetClip(Rect{0, y, m_state.rowWidth, y + m_state.lineHeight});
     }
 
     void PaintBelowRows(int top) {
         if (top >= m_box.bottom) return;
         const int gapLeft = GapLeft();
-        Fill(Rect{0, top, gapLeft, m_box.bottom}, kSlotNumberBar);
+        const Rect& margin = m_view.m_rcBytesMargin;
+        Fill(Rect{0, top, margin.IsEmpty() ? gapLeft : margin.left, m_box.bottom}, kSlotNumberBar);
+        if (!margin.IsEmpty())
+            m_surface.FillRect(Rect{margin.left, top, margin.right, m_box.bottom},
+                               kMarginBackground);
         Fill(Rect{std::max(gapLeft, 0), top, m_view.m_rcText.right, m_box.bottom}, kSlotBackground);
     }
 
@@ -473,6 +554,8 @@ private:
     PaintState m_state;
     RowRenderer m_renderer;
     Rect m_box;
+    const LineAnnotations& m_annotations = m_view.Annotations();
+    int m_rowLine = -1;  // the logical line of the row being painted
     bool m_columnSelection = false;
     bool m_dragging = false;
 };

@@ -56,6 +56,8 @@ public:
     // key states are held while the message is handled.
     void LeftDown(int x, int y, bool shift = false, bool ctrl = false, bool alt = false);
     void MouseMove(int x, int y);
+    // The pointer leaves the window.
+    void MouseLeave();
     void LeftUp(int x, int y);
     // Only the double-click message; send LeftDown/LeftUp around it as the system does.
     void DoubleClick(int x, int y);

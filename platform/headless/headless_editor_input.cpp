@@ -45,6 +45,10 @@ void HeadlessEditor::MouseMove(int x, int y) {
     m_view->OnMouseMove(m_leftButtonDown ? platform::MK_LBUTTON : 0u, platform::Point{x, y});
 }
 
+void HeadlessEditor::MouseLeave() {
+    m_view->OnMouseLeave();
+}
+
 void HeadlessEditor::LeftUp(int x, int y) {
     m_leftButtonDown = false;
     m_view->OnLButtonUp(0, platform::Point{x, y});

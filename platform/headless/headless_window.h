@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/headless/headless_surface.h"
@@ -31,6 +32,13 @@ public:
         int height = 0;
         int hideLevel = 0;
         Point pos;
+    };
+
+    // The tip window: whether it shows, where and what it says (the last text shown).
+    struct ToolTip {
+        bool shown = false;
+        Point at;
+        std::string text;
     };
 
     using PaintCallback = std::function<void(DrawSurface&)>;
@@ -74,6 +82,11 @@ public:
         ++m_waitCount;
     }
     void EndWaitCursor() override { --m_waitDepth; }
+    void ShowToolTip(const Point& at, const std::string& text) override {
+        m_tip = ToolTip{true, at, text};
+        ++m_tipShows;
+    }
+    void HideToolTip() override { m_tip.shown = false; }
 
     // ---- Clipboard and drag-and-drop: supplied by the test ----
     Clipboard* GetClipboard() override { return m_clipboard; }
@@ -122,6 +135,9 @@ public:
     // Wait-cursor requests still open, and how many were ever begun.
     int WaitCursorDepth() const { return m_waitDepth; }
     int WaitCursorCount() const { return m_waitCount; }
+    const ToolTip& Tip() const { return m_tip; }
+    // How many times a tip was shown.
+    int ToolTipShows() const { return m_tipShows; }
 
 private:
     static int BarIndex(int bar) { return bar == SB_HORZ ? 0 : 1; }
@@ -147,6 +163,8 @@ private:
     std::unique_ptr<HeadlessSurface> m_lastPaint;
     int m_waitDepth = 0;
     int m_waitCount = 0;
+    ToolTip m_tip;
+    int m_tipShows = 0;
     Clipboard* m_clipboard = nullptr;
     DragHandler m_drag;
 };

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <iterator>
@@ -309,6 +310,7 @@ std::unique_ptr<DrawSurface> QtEditorHost::MeasuringSurface() {
 bool QtEditorHost::viewportEvent(QEvent* event) {
     const bool result = QAbstractScrollArea::viewportEvent(event);
     if (event->type() == QEvent::Resize) DeliverSizeIfChanged();
+    if (event->type() == QEvent::Leave && m_client != nullptr) m_client->OnMouseLeave();
     return result;
 }
 
@@ -545,6 +547,15 @@ void QtEditorHost::BeginWaitCursor() {
 
 void QtEditorHost::EndWaitCursor() {
     QGuiApplication::restoreOverrideCursor();
+}
+
+void QtEditorHost::ShowToolTip(const Point& at, const std::string& text) {
+    const QString decoded = QtSurface::DecodeForDrawing(text.data(), static_cast<int>(text.size()));
+    QToolTip::showText(viewport()->mapToGlobal(QPoint(at.x, at.y)), decoded, viewport());
+}
+
+void QtEditorHost::HideToolTip() {
+    QToolTip::hideText();
 }
 
 int QtEditorHost::WheelScrollLines() const {

@@ -60,6 +60,8 @@ public:
     std::unique_ptr<DrawSurface> MeasuringSurface() override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
+    void ShowToolTip(const Point& at, const std::string& text) override;
+    void HideToolTip() override;
 
     // ---- Clipboard and drag-and-drop (qt_drag_drop.cpp) ----
     Clipboard* GetClipboard() override;

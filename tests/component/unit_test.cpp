@@ -14,7 +14,7 @@ TEST(ComponentRegistration, TwoTypesInOrderWithTheirTables) {
     EXPECT_TRUE(library.types[0].isWindowUnit);
     EXPECT_STREQ(library.types[1].englishName, "KivCodeEditTypeInfo");
     EXPECT_EQ(library.types[1].properties, nullptr);
-    ASSERT_EQ(library.methods->size(), 45u);
+    ASSERT_EQ(library.methods->size(), 49u);
     for (size_t i = 0; i < library.methods->size(); ++i) {
         EXPECT_EQ((*library.methods)[i].number, static_cast<int>(i));
     }
