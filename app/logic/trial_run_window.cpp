@@ -284,8 +284,8 @@ void TrialRunController::MarkLine(int line) {
     MoveCaretTo(line);
 }
 
-void TrialRunController::ShowExecutionLineInEditor(int /*line*/) {
-    // The editor's own mark for the current line arrives with its view; the caret stands in.
+void TrialRunController::ShowExecutionLineInEditor(int line) {
+    m_editor.SetExecutionLine(line);
 }
 
 void TrialRunController::MoveCaretTo(int line) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/logic/trial_run_window.h"
+#include "editor/component/kiv_code_editor_wnd.h"
 #include "tests/app_logic/logic_fixture.h"
 
 namespace logictest {
@@ -62,6 +63,8 @@ struct TrialLogic : Logic {
         });
     }
     app::TrialRunController& Trial() { return logic->Trial(); }
+    // The line the editor's view marks as the one about to run (1-based; 0: none).
+    int EditorMarkedLine() { return host->Unit(unit)->View()->Annotations().executionLine + 1; }
     void OpenWindow() { logic->Run(app::Command::TrialRun); }
     void Arguments(std::vector<app::TrialArgument> arguments,
                    app::TrialMode mode = app::TrialMode::Function) {

@@ -95,6 +95,7 @@ TEST_F(TrialLogic, SteppingOverALoopMarksEachLineInOrderWithTheRegisters) {
         Trial().Step();
         ASSERT_TRUE(Trial().SessionActive()) << window.report;
         EXPECT_EQ(Trial().ExecutionLine(), step.line);
+        EXPECT_EQ(EditorMarkedLine(), step.line);
         EXPECT_EQ(Caret().line, step.line - 1);
         if (step.eax != nullptr) {
             EXPECT_EQ(window.Value("EAX"), step.eax);
@@ -116,6 +117,7 @@ TEST_F(TrialLogic, SteppingOverALoopMarksEachLineInOrderWithTheRegisters) {
     EXPECT_EQ(Trial().LastReport()->ending, emulator::Ending::Returned);
     EXPECT_EQ(Trial().LastReport()->instructions, 12u);
     EXPECT_EQ(Trial().ExecutionLine(), 0);
+    EXPECT_EQ(EditorMarkedLine(), 0);
 
     // 重置 forgets the run; the next 单步 starts over from the first instruction.
     Trial().Reset();
@@ -144,6 +146,7 @@ TEST_F(TrialLogic, AFaultPutsTheCaretAndTheMarkOnItsLine) {
     ASSERT_TRUE(Trial().LastReport()->fault.has_value());
     EXPECT_EQ(Trial().LastReport()->fault->line, 5);
     EXPECT_EQ(Trial().ExecutionLine(), 5);
+    EXPECT_EQ(EditorMarkedLine(), 5);
     EXPECT_EQ(Caret().line, 4);
     EXPECT_NE(window.report.find(Trial().LastReport()->fault->message), std::string::npos)
         << window.report;
@@ -228,9 +231,11 @@ TEST_F(TrialLogic, ClosingTheWindowEndsTheSessionAndClearsTheMark) {
     Editor().SetText("nop\r\nnop\r\nret\r\n");
     Trial().Step();
     EXPECT_EQ(Trial().ExecutionLine(), 2);
+    EXPECT_EQ(EditorMarkedLine(), 2);
     Trial().Detach();
     EXPECT_FALSE(Trial().SessionActive());
     EXPECT_EQ(Trial().ExecutionLine(), 0);
+    EXPECT_EQ(EditorMarkedLine(), 0);
 }
 
 TEST_F(TrialLogic, WithoutTheEmulatorTheWindowSaysSo) {
