@@ -47,6 +47,12 @@ check app/qt "app/win32/|platform/win32/|windows\.h" "the Win32 shell or windows
 check app/win32 "$qt|app/qt/|platform/qt/|platform/headless/|app/nasm/(qt_|output_window|result_window)|windows\.h" "Qt, the Qt shell, headless windows or windows.h directly"
 # app/cli: the commands without a window; no toolkit, no shell, no application logic.
 check app/cli "$qt|$win32_api|platform/qt/|platform/headless/|app/qt/|app/win32/|app/logic/|app/nasm/(qt_|output_window|result_window)" "Qt, windows.h, a platform implementation, a shell or the application logic"
+# app/emulator: trial runs in the emulator; no toolkit, no shell, no application logic (which
+# uses it).
+check app/emulator "$qt|$win32_api|platform/qt/|platform/headless/|app/qt/|app/win32/|app/logic/|app/cli/|app/nasm/(qt_|output_window|result_window)" "Qt, windows.h, a platform implementation, a shell, the application logic or the command dispatcher"
+# app/importer turns statements back into source on top of the build core: no toolkit, no
+# windows.h, no editor, and nothing of the application above it.
+check app/importer "$qt|$win32_api|platform/qt/|platform/headless/|editor/|app/logic/|app/qt/|app/win32/|app/cli/|app/emulator/|app/nasm/(qt_|output_window|result_window)" "Qt, windows.h, the editor, a platform implementation or the application above it"
 # app/nasm: the build core and the converter (pellicor_nasm) use no Qt; the Qt windows and the
 # event-loop wait (pellicor_nasm_widgets) are the files listed here.
 nasm_qt_files='^app/nasm/(qt_[a-z_]+|output_window|result_window)\.(h|cpp)$'

@@ -8,6 +8,10 @@ packages=(
     libgtest-dev libbenchmark-dev
     qt6-base-dev libgl-dev qt6-translations-l10n
     nasm
+    libunicorn-dev
+    # dpkg-dev unpacks Debian's NASM source package, whose test sources the import round trip
+    # is checked over.
+    dpkg-dev
     xvfb xauth
     fonts-wqy-microhei fonts-wqy-zenhei
     xclip xdotool poppler-utils

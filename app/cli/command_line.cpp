@@ -2,11 +2,16 @@
 // standard output kept binary.
 #include "app/cli/command_line.h"
 
+#include <algorithm>
 #include <iostream>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
 #include "app/cli/listing_command.h"
+#include "app/emulator/trial_run.h"
+#include "app/importer/import_command_line.h"
+#include "app/nasm/code_page_text.h"
 #include "app/nasm/nasm_cli.h"
 #include "platform/console.h"
 #include "platform/program_arguments.h"
@@ -14,7 +19,7 @@
 namespace cli {
 namespace {
 
-enum class Command { None, Converter, Listing };
+enum class Command { None, Converter, Listing, Run, Import };
 
 Command CommandOf(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -22,8 +27,26 @@ Command CommandOf(int argc, char** argv) {
         if (arg == "--") break;
         if (arg == "--inline" || arg == "--binary") return Command::Converter;
         if (arg == "--listing") return Command::Listing;
+        if (arg == "--run") return Command::Run;
+        if (arg == "--import") return Command::Import;
     }
     return Command::None;
+}
+
+bool Has(const std::vector<std::string>& args, std::string_view option) {
+    return std::find(args.begin(), args.end(), option) != args.end();
+}
+
+// The report is for reading: in UTF-8 on a terminal that shows it, else in the code page like
+// every other text the program prints (a Chinese console's). JSON stays UTF-8 everywhere.
+int RunTrialCommand(const std::vector<std::string>& args) {
+    if (Has(args, "--json") || platform::StandardOutputIsUtf8Terminal()) {
+        return emulator::RunEmulatorCommandLine(args, std::cout, std::cerr);
+    }
+    std::ostringstream out;
+    const int code = emulator::RunEmulatorCommandLine(args, out, std::cerr);
+    std::cout << nasm::Utf8ToCodePage(out.str());
+    return code;
 }
 
 }  // namespace
@@ -44,6 +67,12 @@ int RunCommandLine(int argc, char** argv) {
             code = RunListingCommandLine(args, std::cout, std::cerr,
                                          platform::StandardOutputIsUtf8Terminal());
             break;
+        case Command::Run:
+            code = RunTrialCommand(args);
+            break;
+        case Command::Import:
+            code = importer::RunImportCommandLine(args, std::cout, std::cerr);
+            break;
         case Command::Converter:
         case Command::None:
             break;
@@ -55,7 +84,8 @@ int RunCommandLine(int argc, char** argv) {
 std::string CommandLineUsage(const std::string& name) {
     return nasm::ConverterUsage(name) + "       " + name +
            " --listing FILE.asm\n"
-           "  --listing   print each source line with its offset and the bytes it assembled to\n";
+           "  --listing   print each source line with its offset and the bytes it assembled to\n" +
+           "       " + emulator::EmulatorCommandUsage(name) + importer::ImportUsage(name);
 }
 
 }  // namespace cli

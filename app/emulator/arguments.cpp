@@ -22,7 +22,9 @@ ArgumentParse Parsed(Argument argument, std::string_view form) {
     return parse;
 }
 
-std::string Quoted(std::string_view form) { return "“" + std::string(form) + "”"; }
+std::string Quoted(std::string_view form) {
+    return "“" + std::string(form) + "”";
+}
 
 std::string TooBig() {
     return "最大为 " + std::to_string(kMaxBufferSize) + " 字节（16 MiB）";
@@ -50,14 +52,14 @@ ArgumentParse ParseInteger(std::string_view form) {
         std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
     if (digits.empty() || error == std::errc::invalid_argument ||
         end != digits.data() + digits.size()) {
-        return Failed("参数 " + Quoted(form) +
-                      " 无法识别：应为整数（42、-1、0x1F）、text:文本、buf:字节数或 bytes:十六进制");
+        return Failed(
+            "参数 " + Quoted(form) +
+            " 无法识别：应为整数（42、-1、0x1F）、text:文本、buf:字节数或 bytes:十六进制");
     }
     const bool tooBig = error == std::errc::result_out_of_range ||
                         (negative ? magnitude > 0x80000000ull : magnitude > 0xFFFFFFFFull);
     if (tooBig) {
-        return Failed("整数参数 " + Quoted(form) +
-                      " 超出 32 位范围（-2147483648 到 4294967295）");
+        return Failed("整数参数 " + Quoted(form) + " 超出 32 位范围（-2147483648 到 4294967295）");
     }
     const uint32_t value = static_cast<uint32_t>(negative ? 0 - magnitude : magnitude);
     return Parsed(Argument::Integer(value), form);

@@ -15,8 +15,8 @@ std::string RetFor(size_t argumentCount) {
 }
 
 std::string ArgumentBytes(size_t argumentCount) {
-    return std::to_string(argumentCount) + " 个参数 × 4 = " +
-           std::to_string(4 * argumentCount) + " 字节";
+    return std::to_string(argumentCount) + " 个参数 × 4 = " + std::to_string(4 * argumentCount) +
+           " 字节";
 }
 
 // Stdcall: the callee removes its arguments, so `ret` must take exactly 4 × count bytes.
@@ -30,8 +30,8 @@ Check StackAfterReturn(const EndState& state) {
                            ArgumentBytes(state.argumentCount) + "（stdcall），" +
                            RetFor(state.argumentCount) + " 正确。");
     }
-    std::string message = "栈不平衡：返回时移除了 " + std::to_string(removed) +
-                          " 字节参数，而 " + ArgumentBytes(state.argumentCount) + "；";
+    std::string message = "栈不平衡：返回时移除了 " + std::to_string(removed) + " 字节参数，而 " +
+                          ArgumentBytes(state.argumentCount) + "；";
     if (removed >= 0 && removed % 4 == 0 && removed <= 0xFFFF) {
         message += "返回指令应当是 " + RetFor(state.argumentCount) + "，而不是 " +
                    (removed == 0 ? std::string("ret") : "ret " + std::to_string(removed)) + "。";
@@ -76,9 +76,9 @@ Check RegistersCheck(const EndState& state) {
         uint32_t before;
         uint32_t after;
     };
-    const uint32_t ebpWanted =
-        state.mode == RunMode::Subroutine && state.ending == Ending::Returned ? state.callerEbp
-                                                                              : state.before.ebp;
+    const uint32_t ebpWanted = state.mode == RunMode::Subroutine && state.ending == Ending::Returned
+                                   ? state.callerEbp
+                                   : state.before.ebp;
     const Kept kept[] = {{"ebx", state.before.ebx, state.after.ebx},
                          {"esi", state.before.esi, state.after.esi},
                          {"edi", state.before.edi, state.after.edi},
@@ -101,8 +101,9 @@ Check DirectionCheck(const EndState& state) {
     if ((state.after.eflags & (1u << 10)) == 0) {
         return Verdict("direction", true, "方向标志 DF 是 0（已清除）。");
     }
-    return Verdict("direction", false,
-                   "方向标志 DF 仍是 1：用过 std 之后要用 cld 清除，否则调用者的串操作会反向进行。");
+    return Verdict(
+        "direction", false,
+        "方向标志 DF 仍是 1：用过 std 之后要用 cld 清除，否则调用者的串操作会反向进行。");
 }
 
 const char* AreaName(StrayWrite::Area area) {
@@ -149,6 +150,13 @@ std::vector<Check> JudgeRun(const EndState& state) {
     return {StackCheck(state), RegistersCheck(state), DirectionCheck(state), WritesCheck(state)};
 }
 
+std::string BadReturnMessage(const Fault& fault, RunMode mode) {
+    return LineText(fault.line) + "：返回到了代码之外的地址 " + Hex32(fault.address) +
+           "：栈顶不是返回地址（push 与 pop 不成对，或改动了 esp）" +
+           (mode == RunMode::Subroutine ? "。在子程序中直接返回，要先 mov esp, ebp 和 pop ebp。"
+                                        : "。");
+}
+
 std::string FaultMessage(const Fault& fault) {
     const std::string at = LineText(fault.line) + "：";
     switch (fault.kind) {
@@ -176,6 +184,8 @@ std::string FaultMessage(const Fault& fault) {
             return "运行被中止，停在" + LineText(fault.line) + "。";
         case Fault::Kind::Emulator:
             return at + "模拟器出错（" + Hex32(fault.address) + "）。";
+        case Fault::Kind::SystemInstruction:
+            return at + "hlt、syscall、sysenter 这类指令需要操作系统，试运行中没有操作系统。";
     }
     return at;
 }

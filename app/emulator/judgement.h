@@ -26,8 +26,8 @@ struct EndState {
     size_t argumentCount = 0;
     Registers before;
     Registers after;
-    uint32_t callerEbp = 0;       // the ebp a return through the sentinel must restore
-    uint32_t returnSlot = 0;      // where the sentinel return address was put
+    uint32_t callerEbp = 0;   // the ebp a return through the sentinel must restore
+    uint32_t returnSlot = 0;  // where the sentinel return address was put
     std::optional<StrayWrite> strayWrite;
 };
 
@@ -36,6 +36,8 @@ std::vector<Check> JudgeRun(const EndState& state);
 
 // The sentence for a fault, naming its line (UTF-8).
 std::string FaultMessage(const Fault& fault);
+// For an OutsideCode fault whose instruction was a `ret`: the return address was wrong.
+std::string BadReturnMessage(const Fault& fault, RunMode mode);
 
 // "第 N 行" or "（没有对应的源代码行）".
 std::string LineText(int line);

@@ -3,7 +3,9 @@
 
 namespace emulator {
 
-const char* UnavailableMessage() { return "试运行需要 Unicorn 模拟器库，本版本未包含。"; }
+const char* UnavailableMessage() {
+    return "试运行需要 Unicorn 模拟器库，本版本未包含。";
+}
 
 uint32_t RegisterValue(const Registers& registers, size_t index) {
     const uint32_t values[] = {registers.eax, registers.ebx, registers.ecx,
@@ -36,6 +38,8 @@ const char* FaultKindName(Fault::Kind kind) {
             return "cancelled";
         case Fault::Kind::Emulator:
             return "emulator";
+        case Fault::Kind::SystemInstruction:
+            return "system-instruction";
     }
     return "emulator";
 }

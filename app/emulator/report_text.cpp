@@ -36,8 +36,8 @@ std::string EndingText(const Report& report) {
 
 std::string ReturnValue(const Registers& after) {
     const uint64_t pair = static_cast<uint64_t>(after.edx) << 32 | after.eax;
-    return Format("返回值 eax = %d（无符号 %u，十六进制 0x%08X）\n", static_cast<int32_t>(after.eax),
-                  after.eax, after.eax) +
+    return Format("返回值 eax = %d（无符号 %u，十六进制 0x%08X）\n",
+                  static_cast<int32_t>(after.eax), after.eax, after.eax) +
            Format("edx:eax = 0x%08X:%08X（%lld，无符号 %llu）\n", after.edx, after.eax,
                   static_cast<long long>(pair), static_cast<unsigned long long>(pair));
 }
@@ -73,8 +73,10 @@ std::string BufferHex(const std::vector<uint8_t>& bytes) {
     std::string hex;
     const size_t shown = std::min(bytes.size(), kShownBufferBytes);
     for (size_t i = 0; i < shown; ++i) {
-        if (i && i % 16 == 0) hex += "\n      ";
-        else if (i) hex += ' ';
+        if (i && i % 16 == 0)
+            hex += "\n      ";
+        else if (i)
+            hex += ' ';
         hex += Format("%02X", bytes[i]);
     }
     if (shown < bytes.size()) hex += Format(" …（共 %zu 字节）", bytes.size());
@@ -98,8 +100,7 @@ std::string Checks(const Report& report) {
     if (report.checks.empty()) return {};
     std::string text = "检查：\n";
     for (const Check& check : report.checks) {
-        text += std::string(check.passed ? "  [通过] " : "  [未通过] ") + check.name + "：" +
-                check.message + "\n";
+        text += std::string(check.passed ? "  [通过] " : "  [未通过] ") + check.message + "\n";
     }
     return text;
 }

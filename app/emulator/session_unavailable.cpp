@@ -3,7 +3,9 @@
 
 namespace emulator {
 
-bool EmulatorAvailable() { return false; }
+bool EmulatorAvailable() {
+    return false;
+}
 
 class TrialSession::Machine {
 public:
@@ -19,22 +21,44 @@ TrialSession::TrialSession(std::vector<uint8_t>, nasm::ListingMap, std::vector<A
                            RunOptions options)
     : m_machine(std::make_unique<Machine>(std::move(arguments), options)) {}
 TrialSession::~TrialSession() = default;
-bool TrialSession::Ready() const { return false; }
-const std::string& TrialSession::Failure() const { return m_machine->failure; }
+bool TrialSession::Ready() const {
+    return false;
+}
+const std::string& TrialSession::Failure() const {
+    return m_machine->failure;
+}
 void TrialSession::Step() {}
 void TrialSession::StepOver() {}
 void TrialSession::RunToLine(int) {}
 void TrialSession::RunToEnd() {}
 void TrialSession::Cancel() {}
-bool TrialSession::Ended() const { return false; }
-Ending TrialSession::GetEnding() const { return Ending::NotEnded; }
-const std::optional<Fault>& TrialSession::GetFault() const { return m_machine->fault; }
-int TrialSession::CurrentLine() const { return 0; }
-Registers TrialSession::CurrentRegisters() const { return {}; }
-Registers TrialSession::InitialRegisters() const { return {}; }
-StackTop TrialSession::CurrentStackTop() const { return {}; }
-Changes TrialSession::ChangedSinceLastStep() const { return {}; }
-uint64_t TrialSession::Instructions() const { return 0; }
+bool TrialSession::Ended() const {
+    return false;
+}
+Ending TrialSession::GetEnding() const {
+    return Ending::NotEnded;
+}
+const std::optional<Fault>& TrialSession::GetFault() const {
+    return m_machine->fault;
+}
+int TrialSession::CurrentLine() const {
+    return 0;
+}
+Registers TrialSession::CurrentRegisters() const {
+    return {};
+}
+Registers TrialSession::InitialRegisters() const {
+    return {};
+}
+StackTop TrialSession::CurrentStackTop() const {
+    return {};
+}
+Changes TrialSession::ChangedSinceLastStep() const {
+    return {};
+}
+uint64_t TrialSession::Instructions() const {
+    return 0;
+}
 
 Report TrialSession::MakeReport() const {
     Report report;

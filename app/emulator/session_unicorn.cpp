@@ -39,7 +39,9 @@ constexpr uint32_t kInitialEflags = 0x00000202;  // IF and the always-one bit
 // The clock is read once per this many instructions.
 constexpr uint64_t kClockInterval = 1u << 14;
 
-uint64_t RoundUp(uint64_t value, uint64_t unit) { return (value + unit - 1) / unit * unit; }
+uint64_t RoundUp(uint64_t value, uint64_t unit) {
+    return (value + unit - 1) / unit * unit;
+}
 
 struct Mapping {
     uint32_t start;
@@ -49,21 +51,21 @@ struct Mapping {
 struct Goal {
     uint64_t steps = UINT64_MAX;  // stop after this many instructions of this call
     bool stopAtAddress = false;
-    uint32_t address = 0;         // stop before this instruction once one instruction ran …
-    uint32_t minimumEsp = 0;      // … and esp is at least this (a call's return)
+    uint32_t address = 0;     // stop before this instruction once one instruction ran …
+    uint32_t minimumEsp = 0;  // … and esp is at least this (a call's return)
 };
 
-const int kRegisterIds[] = {UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_ECX, UC_X86_REG_EDX,
-                            UC_X86_REG_ESI, UC_X86_REG_EDI, UC_X86_REG_EBP, UC_X86_REG_ESP,
+const int kRegisterIds[] = {UC_X86_REG_EAX, UC_X86_REG_EBX,   UC_X86_REG_ECX, UC_X86_REG_EDX,
+                            UC_X86_REG_ESI, UC_X86_REG_EDI,   UC_X86_REG_EBP, UC_X86_REG_ESP,
                             UC_X86_REG_EIP, UC_X86_REG_EFLAGS};
 
 // Skips prefixes; true for `call rel32`, `call r/m32` and a far call.
 bool IsCall(const uint8_t* bytes, size_t size) {
     size_t i = 0;
-    while (i < size && (bytes[i] == 0x66 || bytes[i] == 0x67 || bytes[i] == 0xF2 ||
-                        bytes[i] == 0xF3 || bytes[i] == 0x2E || bytes[i] == 0x36 ||
-                        bytes[i] == 0x3E || bytes[i] == 0x26 || bytes[i] == 0x64 ||
-                        bytes[i] == 0x65)) {
+    while (i < size &&
+           (bytes[i] == 0x66 || bytes[i] == 0x67 || bytes[i] == 0xF2 || bytes[i] == 0xF3 ||
+            bytes[i] == 0x2E || bytes[i] == 0x36 || bytes[i] == 0x3E || bytes[i] == 0x26 ||
+            bytes[i] == 0x64 || bytes[i] == 0x65)) {
         ++i;
     }
     if (i >= size) return false;
@@ -77,7 +79,9 @@ bool IsCall(const uint8_t* bytes, size_t size) {
 
 }  // namespace
 
-bool EmulatorAvailable() { return true; }
+bool EmulatorAvailable() {
+    return true;
+}
 
 class TrialSession::Machine {
 public:
@@ -160,6 +164,7 @@ private:
         uc_emu_stop(m_uc);
     }
     void Faulted(Fault::Kind kind, uint32_t address, uint32_t eip);
+    void LeftTheCode(uint32_t target);
     bool InCode(uint32_t address) const {
         return address >= kCodeBase && address - kCodeBase < m_code.size();
     }
@@ -208,6 +213,7 @@ private:
     uint64_t m_callSteps = 0;
     uint32_t m_lastInstruction = 0;  // the instruction being executed
     bool m_stopRequested = false;
+    bool m_goalReached = false;
     std::chrono::steady_clock::time_point m_callStart;
 };
 
@@ -264,7 +270,8 @@ bool TrialSession::Machine::MapArguments() {
         const uint32_t address = end - static_cast<uint32_t>(RoundUp(size, 4));
         if (size) uc_mem_write(m_uc, address, argument.bytes.data(), size);
         if (address > next) WatchWrites(StrayWrite::Area::BufferSlack, next, address - 1);
-        if (address + size < end) WatchWrites(StrayWrite::Area::BufferSlack, address + size, end - 1);
+        if (address + size < end)
+            WatchWrites(StrayWrite::Area::BufferSlack, address + size, end - 1);
         m_argumentValues.push_back(address);
         m_buffers.push_back({address, size});
         next = static_cast<uint32_t>(RoundUp(end + kBufferGap, kBufferGap));
@@ -291,8 +298,8 @@ void TrialSession::Machine::SetEntryRegisters() {
         ebp = esp;
         esp -= kSubroutineLocals;
     }
-    const uint32_t values[] = {0, kInitialEbx, 0, 0, kInitialEsi, kInitialEdi,
-                               ebp, esp, kCodeBase, kInitialEflags};
+    const uint32_t values[] = {0,           kInitialEbx, 0,   0,         kInitialEsi,
+                               kInitialEdi, ebp,         esp, kCodeBase, kInitialEflags};
     for (size_t i = 0; i < std::size(kRegisterIds); ++i) WriteRegister(kRegisterIds[i], values[i]);
 }
 
@@ -300,32 +307,38 @@ void TrialSession::Machine::WatchWrites(StrayWrite::Area area, uint32_t first, u
     // Unicorn keeps the pointer for the hook's life; the machine keeps the watches.
     m_watches.push_back(std::make_unique<Watch>(Watch{this, area}));
     uc_hook hook;
-    uc_hook_add(
-        m_uc, &hook, UC_HOOK_MEM_WRITE,
-        reinterpret_cast<void*>(+[](uc_engine*, uc_mem_type, uint64_t address, int size,
-                                    int64_t, void* data) {
-            auto* watch = static_cast<Watch*>(data);
-            watch->machine->OnWrite(watch->area, static_cast<uint32_t>(address), size);
-        }),
-        m_watches.back().get(), first, last);
+    uc_hook_add(m_uc, &hook, UC_HOOK_MEM_WRITE,
+                reinterpret_cast<void*>(
+                    +[](uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void* data) {
+                        auto* watch = static_cast<Watch*>(data);
+                        watch->machine->OnWrite(watch->area, static_cast<uint32_t>(address), size);
+                    }),
+                m_watches.back().get(), first, last);
 }
 
 void TrialSession::Machine::AddHooks() {
     uc_hook hook;
     // Every instruction, wherever it is (begin > end: the whole address space).
-    uc_hook_add(
-        m_uc, &hook, UC_HOOK_CODE,
-        reinterpret_cast<void*>(+[](uc_engine*, uint64_t address, uint32_t, void* data) {
-            static_cast<Machine*>(data)->OnInstruction(static_cast<uint32_t>(address));
-        }),
-        this, 1, 0);
-    uc_hook_add(m_uc, &hook, UC_HOOK_MEM_INVALID,
-                reinterpret_cast<void*>(+[](uc_engine*, uc_mem_type type, uint64_t address, int,
-                                            int64_t, void* data) {
-                    return static_cast<Machine*>(data)->OnInvalidMemory(
-                        type, static_cast<uint32_t>(address));
+    uc_hook_add(m_uc, &hook, UC_HOOK_CODE,
+                reinterpret_cast<void*>(+[](uc_engine*, uint64_t address, uint32_t, void* data) {
+                    static_cast<Machine*>(data)->OnInstruction(static_cast<uint32_t>(address));
                 }),
                 this, 1, 0);
+    uc_hook_add(m_uc, &hook, UC_HOOK_MEM_INVALID,
+                reinterpret_cast<void*>(
+                    +[](uc_engine*, uc_mem_type type, uint64_t address, int, int64_t, void* data) {
+                        return static_cast<Machine*>(data)->OnInvalidMemory(
+                            type, static_cast<uint32_t>(address));
+                    }),
+                this, 1, 0);
+    for (const int instruction : {UC_X86_INS_SYSCALL, UC_X86_INS_SYSENTER}) {
+        uc_hook_add(m_uc, &hook, UC_HOOK_INSN, reinterpret_cast<void*>(+[](uc_engine*, void* data) {
+                        auto* machine = static_cast<Machine*>(data);
+                        machine->Faulted(Fault::Kind::SystemInstruction, 0,
+                                         machine->m_lastInstruction);
+                    }),
+                    this, 1, 0, instruction);
+    }
     uc_hook_add(m_uc, &hook, UC_HOOK_INTR,
                 reinterpret_cast<void*>(+[](uc_engine*, uint32_t number, void* data) {
                     static_cast<Machine*>(data)->OnInterrupt(number);
@@ -353,6 +366,16 @@ void TrialSession::Machine::Faulted(Fault::Kind kind, uint32_t address, uint32_t
     Stop();
 }
 
+// A jump, call or return to `target`, outside the code: a return says the stack was wrong.
+void TrialSession::Machine::LeftTheCode(uint32_t target) {
+    Faulted(Fault::Kind::OutsideCode, target, m_lastInstruction);
+    uint8_t opcode = 0;
+    uc_mem_read(m_uc, m_lastInstruction, &opcode, 1);
+    if (opcode == 0xC3 || opcode == 0xC2) {
+        m_fault->message = BadReturnMessage(*m_fault, m_options.mode);
+    }
+}
+
 // Runs before each instruction; stopping here leaves the instruction unexecuted.
 void TrialSession::Machine::OnInstruction(uint32_t address) {
     if (m_stopRequested) {
@@ -365,13 +388,14 @@ void TrialSession::Machine::OnInstruction(uint32_t address) {
             WriteRegister(UC_X86_REG_EIP, address);
             Stop();
         } else {
-            Faulted(Fault::Kind::OutsideCode, address, m_lastInstruction);
+            LeftTheCode(address);
         }
         return;
     }
     if (m_callSteps >= m_goal.steps ||
         (m_goal.stopAtAddress && m_callSteps > 0 && address == m_goal.address &&
          ReadRegister(UC_X86_REG_ESP) >= m_goal.minimumEsp)) {
+        m_goalReached = true;
         Stop();
         return;
     }
@@ -398,7 +422,7 @@ bool TrialSession::Machine::OnInvalidMemory(uc_mem_type type, uint32_t address) 
                 m_ending = Ending::Returned;
                 Stop();
             } else {
-                Faulted(Fault::Kind::OutsideCode, address, m_lastInstruction);
+                LeftTheCode(address);
             }
             break;
         case UC_MEM_WRITE_UNMAPPED:
@@ -440,6 +464,7 @@ void TrialSession::Machine::Execute(const Goal& goal) {
     m_goal = goal;
     m_callSteps = 0;
     m_stopRequested = false;
+    m_goalReached = false;
     m_callStart = std::chrono::steady_clock::now();
     const uc_err error = uc_emu_start(m_uc, ReadRegister(UC_X86_REG_EIP), kReturnSentinel, 0, 0);
     m_ranFor += std::chrono::steady_clock::now() - m_callStart;
@@ -460,6 +485,8 @@ void TrialSession::Machine::ConcludeStart(uc_err error) {
     if (m_ending != Ending::NotEnded) return;
     const uint32_t eip = ReadRegister(UC_X86_REG_EIP);
     if (error == UC_ERR_INSN_INVALID) {
+        // The hook saw the instruction before it failed to decode.
+        if (m_lastInstruction == eip && m_instructions > 0) --m_instructions;
         return Faulted(Fault::Kind::InvalidInstruction, eip, eip);
     }
     if (error != UC_ERR_OK) {
@@ -467,7 +494,16 @@ void TrialSession::Machine::ConcludeStart(uc_err error) {
         m_fault->message += std::string(" ") + uc_strerror(error);
         return;
     }
-    if (eip == kReturnSentinel) m_ending = Ending::Returned;
+    if (eip == kReturnSentinel) {
+        m_ending = Ending::Returned;
+    } else if (!m_goalReached) {
+        // The emulator stopped by itself: hlt does that.
+        uint8_t opcode = 0;
+        uc_mem_read(m_uc, m_lastInstruction, &opcode, 1);
+        Faulted(opcode == 0xF4 ? Fault::Kind::SystemInstruction : Fault::Kind::Emulator,
+                m_lastInstruction, m_lastInstruction);
+        if (m_instructions > 0) --m_instructions;
+    }
 }
 
 void TrialSession::Machine::StepOver() {
@@ -490,9 +526,12 @@ void TrialSession::Machine::StepOver() {
 }
 
 void TrialSession::Machine::RunToLine(int line) {
-    const int64_t offset = m_listing.OffsetOfLine(line);
-    if (offset < 0) return RunToEnd();
-    Advance(Goal{.stopAtAddress = true, .address = kCodeBase + static_cast<uint32_t>(offset)});
+    const std::vector<nasm::LineBytes>& lines = m_listing.Lines();
+    const auto target = std::find_if(lines.begin(), lines.end(), [line](const auto& bytes) {
+        return bytes.line >= line && !bytes.bytes.empty();
+    });
+    if (target == lines.end()) return RunToEnd();
+    Advance(Goal{.stopAtAddress = true, .address = kCodeBase + target->offset});
 }
 
 // ---- State --------------------------------------------------------------------------------
@@ -591,25 +630,59 @@ Report TrialSession::Machine::MakeReport() const {
 
 TrialSession::TrialSession(std::vector<uint8_t> code, nasm::ListingMap listing,
                            std::vector<Argument> arguments, RunOptions options)
-    : m_machine(std::make_unique<Machine>(std::move(code), std::move(listing),
-                                          std::move(arguments), options)) {}
+    : m_machine(std::make_unique<Machine>(std::move(code), std::move(listing), std::move(arguments),
+                                          options)) {}
 TrialSession::~TrialSession() = default;
-bool TrialSession::Ready() const { return m_machine->Ready(); }
-const std::string& TrialSession::Failure() const { return m_machine->Failure(); }
-void TrialSession::Step() { m_machine->Step(); }
-void TrialSession::StepOver() { m_machine->StepOver(); }
-void TrialSession::RunToLine(int line) { m_machine->RunToLine(line); }
-void TrialSession::RunToEnd() { m_machine->RunToEnd(); }
-void TrialSession::Cancel() { m_machine->Cancel(); }
-bool TrialSession::Ended() const { return m_machine->Ended(); }
-Ending TrialSession::GetEnding() const { return m_machine->GetEnding(); }
-const std::optional<Fault>& TrialSession::GetFault() const { return m_machine->GetFault(); }
-int TrialSession::CurrentLine() const { return m_machine->CurrentLine(); }
-Registers TrialSession::CurrentRegisters() const { return m_machine->Current(); }
-Registers TrialSession::InitialRegisters() const { return m_machine->Initial(); }
-StackTop TrialSession::CurrentStackTop() const { return m_machine->ReadStackTop(); }
-Changes TrialSession::ChangedSinceLastStep() const { return m_machine->ChangedSinceLastStep(); }
-uint64_t TrialSession::Instructions() const { return m_machine->Instructions(); }
-Report TrialSession::MakeReport() const { return m_machine->MakeReport(); }
+bool TrialSession::Ready() const {
+    return m_machine->Ready();
+}
+const std::string& TrialSession::Failure() const {
+    return m_machine->Failure();
+}
+void TrialSession::Step() {
+    m_machine->Step();
+}
+void TrialSession::StepOver() {
+    m_machine->StepOver();
+}
+void TrialSession::RunToLine(int line) {
+    m_machine->RunToLine(line);
+}
+void TrialSession::RunToEnd() {
+    m_machine->RunToEnd();
+}
+void TrialSession::Cancel() {
+    m_machine->Cancel();
+}
+bool TrialSession::Ended() const {
+    return m_machine->Ended();
+}
+Ending TrialSession::GetEnding() const {
+    return m_machine->GetEnding();
+}
+const std::optional<Fault>& TrialSession::GetFault() const {
+    return m_machine->GetFault();
+}
+int TrialSession::CurrentLine() const {
+    return m_machine->CurrentLine();
+}
+Registers TrialSession::CurrentRegisters() const {
+    return m_machine->Current();
+}
+Registers TrialSession::InitialRegisters() const {
+    return m_machine->Initial();
+}
+StackTop TrialSession::CurrentStackTop() const {
+    return m_machine->ReadStackTop();
+}
+Changes TrialSession::ChangedSinceLastStep() const {
+    return m_machine->ChangedSinceLastStep();
+}
+uint64_t TrialSession::Instructions() const {
+    return m_machine->Instructions();
+}
+Report TrialSession::MakeReport() const {
+    return m_machine->MakeReport();
+}
 
 }  // namespace emulator

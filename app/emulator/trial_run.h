@@ -60,6 +60,14 @@ enum class RunMode {
     Subroutine,  // the code is the body of a subroutine whose frame exists: [ebp+8], [ebp+12],
                  // … are the args, [ebp+4] the return address, [ebp] the caller's ebp
 };
+// How the run ends and what the stack check asks in each mode:
+// - a return through the sentinel return address (both modes): `ret` must have removed exactly
+//   4 × the argument count (stdcall); in Subroutine mode this leaves the subroutine itself, so
+//   ebp must be the caller's again (`mov esp, ebp` / `pop ebp` / `ret 4n`);
+// - falling off the end (eip reaching the code's base + size): in Subroutine mode esp must be
+//   what it was at the start (every push popped) and ebp unchanged, since the rest of the
+//   subroutine runs on; in Function mode it fails, as the code never returned.
+// Subroutine mode starts with esp 64 bytes below ebp (room for the subroutine's locals).
 
 struct RunOptions {
     RunMode mode = RunMode::Function;
@@ -100,7 +108,7 @@ struct Fault {
     enum class Kind {
         ReadUnmapped,        // "read": a read of memory nothing is mapped at
         WriteUnmapped,       // "write"
-        FetchUnmapped,       // "fetch": an instruction fetched where nothing is mapped
+        FetchUnmapped,       // "fetch": not produced: a fetch outside the code is OutsideCode
         OutsideCode,         // "outside-code": a jump, call or return out of the code
         InvalidInstruction,  // "invalid-instruction"
         DivideError,         // "divide-error": division by zero or a quotient too large (#DE)
@@ -109,6 +117,7 @@ struct Fault {
         TimeLimit,           // "time-limit"
         Cancelled,           // "cancelled": Cancel() stopped the run
         Emulator,            // "emulator": the emulator failed in some other way
+        SystemInstruction,   // "system-instruction": hlt, syscall, sysenter (no system here)
     };
     Kind kind = Kind::Emulator;
     uint32_t address = 0;  // the memory or target address; for the rest, the instruction's
@@ -177,6 +186,7 @@ struct StackTop {
 
 // One trial of one assembled routine, driven a step at a time or to the end. Each call runs
 // until its goal, the end, a fault or a limit, and leaves the state for the window to show.
+// One thread drives it; while a call runs, only Cancel() may be called from another.
 // Step calls after the end do nothing. The instruction and time limits count over the whole
 // session; time spent between calls does not count.
 class TrialSession {
@@ -192,12 +202,15 @@ public:
     bool Ready() const;
     const std::string& Failure() const;
 
-    void Step();               // one instruction
-    void StepOver();           // one instruction; a call runs until it returns to the next one
-    void RunToLine(int line);  // until an instruction of `line` (1-based) is next; at least one
-                               // instruction runs first. A line without bytes runs to the end.
+    void Step();      // one instruction
+    void StepOver();  // one instruction; a call runs until it returns to the next one
+    // Until the first instruction of `line` (1-based) is next; at least one instruction runs
+    // first. A line without bytes (a label, a comment) means the next line that has some;
+    // past the last one it runs to the end.
+    void RunToLine(int line);
     void RunToEnd();
-    // From any thread: the run in progress stops soon with a Cancelled fault.
+    // From any thread: the run in progress stops soon with a Cancelled fault (a session not
+    // running stops so at its next step).
     void Cancel();
 
     bool Ended() const;

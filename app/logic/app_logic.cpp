@@ -194,6 +194,9 @@ void AppLogic::Run(Command command) {
         case Command::CompileToFile:
             m_build->CompileToFile();
             break;
+        case Command::ImportStatements:
+            ImportStatements();
+            break;
         case Command::TrialRun:
             m_trial->Open();
             break;

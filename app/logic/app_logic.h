@@ -70,6 +70,9 @@ public:
     // gone is reported and leaves the list.
     void OpenRecentFile(int index);
     void OpenRecentFile(const std::string& path);
+    // 从置入代码导入: statements or hex bytes from the dialog become NASM source in a new
+    // document, checked by assembling it again; the user is told what became `db` and why.
+    void ImportStatements();
 
     // ---- edit and view commands ----
     void DeleteSelection();
@@ -149,6 +152,7 @@ private:
     EditorPos m_statusMessageCaret;
     RecentFiles m_recentFiles;
     std::string m_lastFolder;
+    bool m_importByteComments = false;  // the import dialog's check box, for its next showing
 };
 
 }  // namespace app

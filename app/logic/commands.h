@@ -49,6 +49,7 @@ enum class Command {
     ClearBookmarks,
     CompileToInlineCode,
     CompileToFile,
+    ImportStatements,
     TrialRun,
     About,  // the last: RunMenuId takes the numbers from New to here
 };

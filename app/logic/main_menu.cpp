@@ -47,9 +47,10 @@ std::vector<MenuItem> BuildMainMenu() {
     return {
         Submenu("&F.文件",
                 {Item("&N.新建", "Ctrl+N", Command::New), Item("&O.打开", "Ctrl+O", Command::Open),
-                 Separator(), Item("&S.保存", "Ctrl+S", Command::Save),
-                 Item("&A.另存为", "", Command::SaveAs), Separator(),
-                 Item("&V.打印预览", "", Command::PrintPreview),
+                 // Beside 新建 and 打开: it too starts a new document.
+                 Item("&I.从置入代码导入…", "", Command::ImportStatements), Separator(),
+                 Item("&S.保存", "Ctrl+S", Command::Save), Item("&A.另存为", "", Command::SaveAs),
+                 Separator(), Item("&V.打印预览", "", Command::PrintPreview),
                  Item("&P.打印", "Ctrl+P", Command::Print), Separator(),
                  RecentFilesMenu("&R.最近打开的文件"), Separator(),
                  Item("&E.退出", "", Command::Exit)}),

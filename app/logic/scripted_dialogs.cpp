@@ -11,6 +11,7 @@ void ScriptedDialogs::ClearRecords() {
     m_openRequests.clear();
     m_saveRequests.clear();
     m_fontSeeds.clear();
+    m_importRequests.clear();
     m_beeps = 0;
     m_unanswered = 0;
 }
@@ -69,6 +70,16 @@ std::optional<FileChoice> ScriptedDialogs::SaveFileName(const FileRequest& reque
 std::optional<platform::LogFont> ScriptedDialogs::ChooseFont(const platform::LogFont& initial) {
     m_fontSeeds.push_back(initial);
     return Take(m_fonts);
+}
+
+std::optional<ImportTextAnswer> ScriptedDialogs::AskImportText(const ImportTextRequest& request) {
+    ImportTextAnswer shown{request.text, request.byteComments};
+    if (shown.text.empty() && request.clipboardFits && request.clipboardFits(m_clipboard))
+        shown.text = m_clipboard;
+    m_importRequests.push_back(shown);
+    std::optional<ScriptedImport> scripted = Take(m_imports);
+    if (!scripted) return std::nullopt;
+    return ImportTextAnswer{scripted->text ? *scripted->text : shown.text, scripted->byteComments};
 }
 
 }  // namespace app

@@ -26,6 +26,16 @@ public:
         m_saveFiles.push_back(FileChoice{path, filter});
     }
     void QueueFont(std::optional<platform::LogFont> font) { m_fonts.push_back(font); }
+    // The import dialog confirmed with `text`, or with whatever it showed when `text` is
+    // nullopt; nothing queued (or QueueImportCancel) cancels it.
+    void QueueImport(std::optional<std::string> text, bool byteComments = false) {
+        m_imports.push_back(ScriptedImport{std::move(text), byteComments});
+    }
+    void QueueImportCancel() { m_imports.push_back(std::nullopt); }
+    // What "another program" left on the clipboard, for the import dialog's pre-filling.
+    void SetClipboardText(std::string text) { m_clipboard = std::move(text); }
+    // Each import dialog as shown: the text in its box and its check box.
+    const std::vector<ImportTextAnswer>& ImportRequests() const { return m_importRequests; }
 
     const std::vector<MessageRequest>& Messages() const { return m_messages; }
     const std::vector<IntegerRequest>& IntegerRequests() const { return m_integerRequests; }
@@ -41,6 +51,7 @@ public:
     std::optional<std::string> OpenFileName(const FileRequest& request) override;
     std::optional<FileChoice> SaveFileName(const FileRequest& request) override;
     std::optional<platform::LogFont> ChooseFont(const platform::LogFont& initial) override;
+    std::optional<ImportTextAnswer> AskImportText(const ImportTextRequest& request) override;
     void Beep() override { ++m_beeps; }
 
 private:
@@ -52,6 +63,13 @@ private:
     std::deque<std::optional<std::string>> m_openFiles;
     std::deque<std::optional<FileChoice>> m_saveFiles;  // empty filter: the first
     std::deque<std::optional<platform::LogFont>> m_fonts;
+    struct ScriptedImport {
+        std::optional<std::string> text;
+        bool byteComments = false;
+    };
+    std::deque<std::optional<ScriptedImport>> m_imports;
+    std::string m_clipboard;
+    std::vector<ImportTextAnswer> m_importRequests;
     std::vector<MessageRequest> m_messages;
     std::vector<IntegerRequest> m_integerRequests;
     std::vector<FileRequest> m_openRequests;

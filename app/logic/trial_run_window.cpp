@@ -143,14 +143,10 @@ void TrialRunController::StepOver() {
     AfterStep();
 }
 
+// A caret on a line without code (a comment, a label) runs to the next line that has some.
 void TrialRunController::RunToCursor() {
     const int line = m_editor.GetCaretPosition(false).line + 1;
     if (!EnsureSession()) return;
-    if (m_listing.ForLine(line) == nullptr) {
-        m_view->ShowReport("光标所在的第" + std::to_string(line) +
-                           "行没有产生机器码，无法运行到这一行。请把光标放在一条指令上。");
-        return;
-    }
     m_session->RunToLine(line);
     AfterStep();
 }
@@ -218,7 +214,6 @@ bool TrialRunController::StartSession() {
         return false;
     }
     m_session = std::move(session);
-    m_listing = assembly.listing;
     m_sessionText = std::move(text);
     return true;
 }

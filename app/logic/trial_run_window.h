@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/logic/trial_setup.h"
-#include "app/nasm/listing_map.h"
 
 namespace emulator {
 class TrialSession;
@@ -88,7 +87,7 @@ public:
     void Run();          // 运行: from the start to the end, then the report
     void Step();         // 单步: one instruction (starting a session first when none runs)
     void StepOver();     // 单步跳过: a call runs whole
-    void RunToCursor();  // 运行到光标处: to the caret's line
+    void RunToCursor();  // 运行到光标处: to the caret's line (or the next one with code)
     void RunToEnd();     // 运行到结束
     void Reset();        // 重置: ends the session
 
@@ -120,7 +119,6 @@ private:
     std::string m_shownPath;  // whose setup the window was given
     TrialSetupMemory m_memory;
     std::unique_ptr<emulator::TrialSession> m_session;
-    nasm::ListingMap m_listing;  // the running code's
     std::unique_ptr<emulator::Report> m_report;
     std::string m_sessionText;  // the editor's text the session was assembled from
     std::string m_notice;       // said once before the next pause

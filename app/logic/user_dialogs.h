@@ -3,6 +3,7 @@
 // (they open over the window that is active); tests replace them with scripted answers.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -44,6 +45,20 @@ struct IntegerRequest {
     std::string title;
 };
 
+// The 从置入代码导入 dialog: a multi-line box for statements or hex bytes and a check box for
+// the original bytes as comments.
+struct ImportTextRequest {
+    std::string text;           // shown in the box; when empty, the clipboard's text is shown
+                                // instead if `clipboardFits` accepts it
+    bool byteComments = false;  // the check box's state
+    std::function<bool(const std::string&)> clipboardFits;
+};
+
+struct ImportTextAnswer {
+    std::string text;
+    bool byteComments = false;
+};
+
 class UserDialogs {
 public:
     virtual ~UserDialogs() = default;
@@ -58,6 +73,8 @@ public:
     virtual std::optional<FileChoice> SaveFileName(const FileRequest& request) = 0;
     // A font seeded with the current one; nothing when cancelled.
     virtual std::optional<platform::LogFont> ChooseFont(const platform::LogFont& initial) = 0;
+    // The import dialog; nothing when cancelled.
+    virtual std::optional<ImportTextAnswer> AskImportText(const ImportTextRequest& request) = 0;
     // The default system beep (the platform may stay silent).
     virtual void Beep() = 0;
 };

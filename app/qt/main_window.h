@@ -80,6 +80,7 @@ public:
     void ShowAbout() { Run(Command::About); }
     void CompileToInlineCode() { Run(Command::CompileToInlineCode); }
     void CompileToFile() { Run(Command::CompileToFile); }
+    void ImportStatements() { Run(Command::ImportStatements); }
     void Save() { Run(Command::Save); }
     void SaveAs() { Run(Command::SaveAs); }
     void Exit() { Run(Command::Exit); }

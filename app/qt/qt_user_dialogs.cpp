@@ -2,6 +2,7 @@
 #include "app/qt/qt_user_dialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -12,6 +13,7 @@
 
 #include "app/logic/file_dialog_names.h"
 #include "app/qt/editor_font.h"
+#include "app/qt/import_dialog.h"
 
 namespace app {
 namespace {
@@ -139,6 +141,17 @@ std::optional<platform::LogFont> QtUserDialogs::ChooseFont(const platform::LogFo
     const QFont font = QFontDialog::getFont(&ok, ToQFont(initial), DialogParent());
     if (!ok) return std::nullopt;
     return ToLogFont(font);
+}
+
+std::optional<ImportTextAnswer> QtUserDialogs::AskImportText(const ImportTextRequest& request) {
+    std::string text = request.text;
+    if (text.empty() && request.clipboardFits) {
+        const std::string clipboard = QGuiApplication::clipboard()->text().toStdString();
+        if (request.clipboardFits(clipboard)) text = clipboard;
+    }
+    ImportDialog dialog(DialogParent(), Text(text), request.byteComments);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return ImportTextAnswer{dialog.Text().toStdString(), dialog.ByteComments()};
 }
 
 void QtUserDialogs::Beep() {

@@ -13,6 +13,8 @@ public:
     std::optional<std::string> OpenFileName(const FileRequest& request) override;
     std::optional<FileChoice> SaveFileName(const FileRequest& request) override;
     std::optional<platform::LogFont> ChooseFont(const platform::LogFont& initial) override;
+    // The import window, pre-filled from the clipboard as the request allows.
+    std::optional<ImportTextAnswer> AskImportText(const ImportTextRequest& request) override;
     void Beep() override;
 };
 

@@ -11,6 +11,7 @@
 #include "app/win32/win32_dialog_forms.h"
 #include "app/win32/win32_dialog_owner.h"
 #include "app/win32/win32_dialog_text.h"
+#include "app/win32/win32_import_dialog.h"
 #include "app/win32/win32_integer_dialog.h"
 #include "platform/win32/gdi_font.h"
 
@@ -102,6 +103,10 @@ MessageAnswer Win32UserDialogs::Message(const MessageRequest& request) {
 
 std::optional<int> Win32UserDialogs::AskInteger(const IntegerRequest& request) {
     return dlg::RunIntegerDialog(nullptr, request);
+}
+
+std::optional<ImportTextAnswer> Win32UserDialogs::AskImportText(const ImportTextRequest& request) {
+    return dlg::RunImportDialog(nullptr, request);
 }
 
 std::optional<std::string> Win32UserDialogs::OpenFileName(const FileRequest& request) {

@@ -13,6 +13,7 @@ public:
     std::optional<std::string> OpenFileName(const FileRequest& request) override;
     std::optional<FileChoice> SaveFileName(const FileRequest& request) override;
     std::optional<platform::LogFont> ChooseFont(const platform::LogFont& initial) override;
+    std::optional<ImportTextAnswer> AskImportText(const ImportTextRequest& request) override;
     void Beep() override;
 };
 

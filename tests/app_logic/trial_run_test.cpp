@@ -189,7 +189,7 @@ TEST_F(TrialLogic, EachBadArgumentIsNamedBesideItsRowAndNothingRuns) {
     EXPECT_TRUE(Trial().LastReport()->ChecksPassed()) << window.report;
 }
 
-TEST_F(TrialLogic, RunToCursorStopsBeforeTheCaretsLineOrSaysTheLineHasNoCode) {
+TEST_F(TrialLogic, RunToCursorStopsBeforeTheCaretsLineOrTheNextLineWithCode) {
     SKIP_WITHOUT_EMULATOR();
     OpenWindow();
     Arguments({}, TrialMode::Function);
@@ -198,19 +198,22 @@ TEST_F(TrialLogic, RunToCursorStopsBeforeTheCaretsLineOrSaysTheLineHasNoCode) {
         "mov ecx, 2\r\n"
         "; nothing here\r\n"
         "mov edx, 3\r\n"  // 4
+        "mov ebx, 4\r\n"
         "ret\r\n");
+    // On the comment the run stops before the next line with code.
     Editor().GoToPosition(2, 0);
     Trial().RunToCursor();
-    EXPECT_NE(window.report.find("第3行没有产生机器码"), std::string::npos) << window.report;
-    Editor().GoToPosition(3, 0);
-    Trial().RunToCursor();
-    ASSERT_TRUE(Trial().SessionActive());
+    ASSERT_TRUE(Trial().SessionActive()) << window.report;
     EXPECT_EQ(Trial().ExecutionLine(), 4);
     EXPECT_EQ(window.Value("EAX"), "00000001");
     EXPECT_EQ(window.Value("ECX"), "00000002");
+    Editor().GoToPosition(5, 0);
+    Trial().RunToCursor();
+    EXPECT_EQ(Trial().ExecutionLine(), 6);
+    EXPECT_EQ(window.Value("EDX"), "00000003");
     Trial().RunToEnd();
     ASSERT_NE(Trial().LastReport(), nullptr);
-    EXPECT_EQ(Trial().LastReport()->after.edx, 3u);
+    EXPECT_EQ(Trial().LastReport()->after.ebx, 4u);
 }
 
 TEST_F(TrialLogic, SubroutineModeFindsTheArgumentsInTheExistingFrame) {

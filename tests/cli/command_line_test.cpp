@@ -442,3 +442,26 @@ TEST_F(CommandLines, ListingShowsEachLinesBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window program hands --run to the trial run: its exit codes and JSON reach the caller.
+TEST_F(CommandLines, TrialRunThroughTheWindowProgram) {
+    std::ofstream(dir->Path() + "/add.asm")
+        << "push ebp\nmov ebp, esp\nmov eax, [ebp+8]\nadd eax, [ebp+12]\npop ebp\nret 8\n";
+    const Outcome good =
+        RunProgram(kWindow, {"--run", "add.asm", "--arg", "2", "--arg", "40", "--json"},
+                   Output::Pipe, {}, dir->Path());
+    const Outcome noArgs =
+        RunProgram(kWindow, {"--run", "add.asm", "--json"}, Output::Pipe, {}, dir->Path());
+    if (good.exitCode == 2 && good.err.find("Unicorn") != std::string::npos) {
+        GTEST_SKIP() << "built without the emulator: " << good.err;
+    }
+    EXPECT_EQ(good.exitCode, 0) << good.err;
+    EXPECT_NE(good.out.find("\"eax\":42,"), std::string::npos) << good.out;
+    EXPECT_EQ(noArgs.exitCode, 4) << noArgs.err;  // ret 8 removes what no argument put there
+    const Outcome usage = RunProgram(kWindow, {"--run"}, Output::Pipe, {}, dir->Path());
+    EXPECT_EQ(usage.exitCode, 2);
+}
+
+}  // namespace

@@ -20,15 +20,15 @@ struct Assembled {
 // Lines joined with "\n"; line 1 is the first. Fails the test when the assembler does.
 inline Assembled Assemble(const std::string& source) {
     nasm::QuietAssembler assembler;
-    nasm::QuietAssembly result = assembler.Run(
-        nasm::QuietAssemblyInputs::ForThisProgram(source, "", "emulator_tests"));
+    nasm::QuietAssembly result =
+        assembler.Run(nasm::QuietAssemblyInputs::ForThisProgram(source, "", "emulator_tests"));
     EXPECT_TRUE(result.ok) << result.failure << result.output;
     return {std::move(result.binary), std::move(result.listing)};
 }
 
 inline emulator::Report RunRoutine(const std::string& source,
-                            const std::vector<emulator::Argument>& arguments,
-                            emulator::RunOptions options = {}) {
+                                   const std::vector<emulator::Argument>& arguments,
+                                   emulator::RunOptions options = {}) {
     const Assembled code = Assemble(source);
     return emulator::RunTrial(code.binary, code.listing, arguments, options);
 }
@@ -42,8 +42,8 @@ inline const emulator::Check* FindCheck(const emulator::Report& report, const st
 
 }  // namespace emulator_test
 
-#define SKIP_WITHOUT_EMULATOR()                                                         \
-    do {                                                                                \
-        if (!emulator::EmulatorAvailable())                                             \
+#define SKIP_WITHOUT_EMULATOR()                                                            \
+    do {                                                                                   \
+        if (!emulator::EmulatorAvailable())                                                \
             GTEST_SKIP() << "this build has no Unicorn emulator library: nothing can run"; \
     } while (0)

@@ -41,7 +41,8 @@ TEST(TrialRun, AddingTwoArgumentsJudgesEachReturn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ret);
-        const Report report = RunRoutine(AddTwo(c.ret), {Argument::Integer(40), Argument::Integer(2)});
+        const Report report =
+            RunRoutine(AddTwo(c.ret), {Argument::Integer(40), Argument::Integer(2)});
         ASSERT_TRUE(report.ran) << report.failure;
         EXPECT_FALSE(report.fault) << report.fault->message;
         EXPECT_EQ(report.ending, Ending::Returned);
@@ -62,8 +63,8 @@ TEST(TrialRun, AddingTwoArgumentsJudgesEachReturn) {
 
 TEST(TrialRun, NegativeArgumentsAndSignedResult) {
     SKIP_WITHOUT_EMULATOR();
-    const Report report =
-        RunRoutine(AddTwo("ret 8"), {Argument::Integer(static_cast<uint32_t>(-50)), Argument::Integer(8)});
+    const Report report = RunRoutine(
+        AddTwo("ret 8"), {Argument::Integer(static_cast<uint32_t>(-50)), Argument::Integer(8)});
     EXPECT_EQ(static_cast<int32_t>(report.after.eax), -42);
     const std::string text = emulator::FormatReportText(report);
     EXPECT_NE(text.find("eax = -42"), std::string::npos) << text;
@@ -191,30 +192,88 @@ struct FaultCase {
     uint32_t address;
     int line;
     const char* says;
+    uint64_t completed;  // instructions that completed before the fault
 };
 
 TEST(TrialRun, FaultsNameTheKindAddressAndLine) {
     SKIP_WITHOUT_EMULATOR();
     const FaultCase cases[] = {
-        {"null pointer read", "mov ecx, [esp+4]\nxor eax, eax\nmov eax, [ecx]\nret 4\n",
-         {Argument::Integer(0)}, Fault::Kind::ReadUnmapped, 0, 3, "第 3 行"},
-        {"write through a wild pointer", "mov eax, 0x12345678\nmov [eax+4], eax\nret\n", {},
-         Fault::Kind::WriteUnmapped, 0x1234567C, 2, "0x1234567C"},
+        {"null pointer read",
+         "mov ecx, [esp+4]\nxor eax, eax\nmov eax, [ecx]\nret 4\n",
+         {Argument::Integer(0)},
+         Fault::Kind::ReadUnmapped,
+         0,
+         3,
+         "第 3 行",
+         2},
+        {"write through a wild pointer",
+         "mov eax, 0x12345678\nmov [eax+4], eax\nret\n",
+         {},
+         Fault::Kind::WriteUnmapped,
+         0x1234567C,
+         2,
+         "0x1234567C",
+         1},
         // A relative call to a fixed address lands elsewhere once the code is not at 0.
-        {"call to a Windows API address", "push 0\npush 0\ncall dword 0x7C801D7B\nret\n", {},
-         Fault::Kind::OutsideCode, emulator::kCodeBase + 0x7C801D7B, 3, "第 3 行"},
-        {"call through a register", "mov eax, 0x7C801D7B\ncall eax\nret\n", {},
-         Fault::Kind::OutsideCode, 0x7C801D7B, 2, "0x7C801D7B"},
-        {"return to garbage", "push 0x1000\nret\n", {}, Fault::Kind::OutsideCode, 0x1000, 2,
-         "第 2 行"},
-        {"jump into the stack", "jmp esp\n", {}, Fault::Kind::OutsideCode, 0, 1, "第 1 行"},
-        {"division by zero", "mov eax, 10\nxor edx, edx\nxor ecx, ecx\ndiv ecx\nret\n", {},
-         Fault::Kind::DivideError, 0, 4, "第 4 行"},
-        {"quotient too large", "mov edx, 5\nmov eax, 0\nmov ecx, 1\ndiv ecx\nret\n", {},
-         Fault::Kind::DivideError, 0, 4, "#DE"},
-        {"invalid instruction", "nop\nud2\nret\n", {}, Fault::Kind::InvalidInstruction,
-         0x00401001, 2, "无效指令"},
-        {"interrupt", "nop\nint 0x2e\nret\n", {}, Fault::Kind::Interrupt, 0x2e, 2, "中断"},
+        {"call to a Windows API address",
+         "push 0\npush 0\ncall dword 0x7C801D7B\nret\n",
+         {},
+         Fault::Kind::OutsideCode,
+         emulator::kCodeBase + 0x7C801D7B,
+         3,
+         "第 3 行",
+         3},
+        {"call through a register",
+         "mov eax, 0x7C801D7B\ncall eax\nret\n",
+         {},
+         Fault::Kind::OutsideCode,
+         0x7C801D7B,
+         2,
+         "0x7C801D7B",
+         2},
+        {"return to garbage",
+         "push 0x1000\nret\n",
+         {},
+         Fault::Kind::OutsideCode,
+         0x1000,
+         2,
+         "第 2 行：返回到了代码之外的地址 0x00001000",
+         2},
+        {"jump into the stack", "jmp esp\n", {}, Fault::Kind::OutsideCode, 0, 1, "第 1 行", 1},
+        {"division by zero",
+         "mov eax, 10\nxor edx, edx\nxor ecx, ecx\ndiv ecx\nret\n",
+         {},
+         Fault::Kind::DivideError,
+         0,
+         4,
+         "第 4 行",
+         3},
+        {"quotient too large",
+         "mov edx, 5\nmov eax, 0\nmov ecx, 1\ndiv ecx\nret\n",
+         {},
+         Fault::Kind::DivideError,
+         0,
+         4,
+         "#DE",
+         3},
+        {"invalid instruction",
+         "nop\nud2\nret\n",
+         {},
+         Fault::Kind::InvalidInstruction,
+         0x00401001,
+         2,
+         "无效指令",
+         1},
+        {"interrupt", "nop\nint 0x2e\nret\n", {}, Fault::Kind::Interrupt, 0x2e, 2, "中断", 1},
+        {"halt", "nop\nhlt\nret\n", {}, Fault::Kind::SystemInstruction, 0, 2, "hlt", 1},
+        {"system call",
+         "nop\nnop\nsysenter\nret\n",
+         {},
+         Fault::Kind::SystemInstruction,
+         0,
+         3,
+         "第 3 行",
+         2},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,6 +288,7 @@ TEST(TrialRun, FaultsNameTheKindAddressAndLine) {
         EXPECT_EQ(report.ExitCode(), 5);
         EXPECT_TRUE(report.checks.empty());
         EXPECT_EQ(report.ending, Ending::Faulted);
+        EXPECT_EQ(report.instructions, c.completed);
     }
 }
 
@@ -267,7 +327,8 @@ TEST(TrialRun, SubroutineModeUsesTheExistingFrame) {
         "sub eax, [ebp+12]\n";
     emulator::RunOptions subroutine;
     subroutine.mode = RunMode::Subroutine;
-    const Report report = RunRoutine(body, {Argument::Integer(50), Argument::Integer(8)}, subroutine);
+    const Report report =
+        RunRoutine(body, {Argument::Integer(50), Argument::Integer(8)}, subroutine);
     EXPECT_EQ(report.ending, Ending::FellOffEnd);
     EXPECT_EQ(report.after.eax, 42u);
     EXPECT_EQ(report.after.eip, emulator::kCodeBase + 6);
@@ -281,25 +342,32 @@ TEST(TrialRun, SubroutineModeUsesTheExistingFrame) {
     EXPECT_NE(FindCheck(asFunction, "stack")->message.find("ret 8"), std::string::npos);
 
     // A push without its pop leaves the subroutine's stack one dword short.
-    const Report unbalanced = RunRoutine("push esi\nmov eax, [ebp+8]\n", {Argument::Integer(1)},
-                                  subroutine);
+    const Report unbalanced =
+        RunRoutine("push esi\nmov eax, [ebp+8]\n", {Argument::Integer(1)}, subroutine);
     EXPECT_FALSE(FindCheck(unbalanced, "stack")->passed);
     EXPECT_NE(FindCheck(unbalanced, "stack")->message.find("少了 4 字节"), std::string::npos)
         << FindCheck(unbalanced, "stack")->message;
 
     // Leaving the subroutine itself: restore the caller's frame and remove the arguments.
     const Report leaves = RunRoutine("mov eax, [ebp+8]\nmov esp, ebp\npop ebp\nret 4\n",
-                              {Argument::Integer(9)}, subroutine);
+                                     {Argument::Integer(9)}, subroutine);
     EXPECT_EQ(leaves.ending, Ending::Returned);
     EXPECT_EQ(leaves.after.eax, 9u);
     EXPECT_EQ(leaves.ExitCode(), 0) << emulator::FormatReportText(leaves);
     const Report leavesBadly = RunRoutine("mov eax, [ebp+8]\nmov esp, ebp\npop ebp\nret\n",
-                                   {Argument::Integer(9)}, subroutine);
+                                          {Argument::Integer(9)}, subroutine);
     EXPECT_FALSE(FindCheck(leavesBadly, "stack")->passed);
     EXPECT_NE(FindCheck(leavesBadly, "stack")->message.find("ret 4"), std::string::npos);
+    // Returning from inside the frame takes a local for the return address.
+    const Report insideFrame =
+        RunRoutine("mov eax, [ebp+8]\nret 4\n", {Argument::Integer(9)}, subroutine);
+    ASSERT_TRUE(insideFrame.fault);
+    EXPECT_EQ(insideFrame.fault->kind, Fault::Kind::OutsideCode);
+    EXPECT_NE(insideFrame.fault->message.find("mov esp, ebp"), std::string::npos)
+        << insideFrame.fault->message;
     // Returning without restoring ebp leaves the caller's frame pointer wrong.
     const Report keepsEbp = RunRoutine("mov eax, [ebp+8]\nlea esp, [ebp+4]\nret 4\n",
-                                {Argument::Integer(9)}, subroutine);
+                                       {Argument::Integer(9)}, subroutine);
     EXPECT_TRUE(FindCheck(keepsEbp, "stack")->passed);
     EXPECT_FALSE(FindCheck(keepsEbp, "registers")->passed);
 }

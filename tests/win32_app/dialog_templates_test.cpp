@@ -56,6 +56,13 @@ const Template kTemplates[] = {
     {IDD_PELLICOR_INTEGER,
      "",
      {{IDC_INTEGER_PROMPT, ""}, {IDC_INTEGER_VALUE, ""}, {IDOK, "确定"}, {IDCANCEL, "取消"}}},
+    {IDD_PELLICOR_IMPORT,
+     "从置入代码导入",
+     {{IDC_IMPORT_LABEL, "置入代码语句（可以有多条），或十六进制字节（如 55 8B EC）(&T):"},
+      {IDC_IMPORT_TEXT, ""},
+      {IDC_IMPORT_BYTE_COMMENTS, "在注释中写出原来的字节(&B)"},
+      {IDOK, "导入(&I)"},
+      {IDCANCEL, "取消"}}},
 };
 
 INT_PTR CALLBACK Inert(HWND, UINT message, WPARAM, LPARAM) {

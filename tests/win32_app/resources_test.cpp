@@ -189,6 +189,7 @@ static_assert(IDM_NEW == static_cast<int>(app::Command::New));
 static_assert(IDM_SAVE_AS == static_cast<int>(app::Command::SaveAs));
 static_assert(IDM_TOGGLE_WORD_WRAP == static_cast<int>(app::Command::ToggleWordWrap));
 static_assert(IDM_COMPILE_TO_FILE == static_cast<int>(app::Command::CompileToFile));
+static_assert(IDM_IMPORT_STATEMENTS == static_cast<int>(app::Command::ImportStatements));
 static_assert(IDM_TRIAL_RUN == static_cast<int>(app::Command::TrialRun));
 static_assert(IDM_ABOUT == static_cast<int>(app::Command::About));
 

@@ -250,6 +250,59 @@ TEST_F(UserDialogs, TheIntegerBox) {
     }
 }
 
+// Puts Unicode text on the clipboard as another program would.
+void PutOnClipboard(const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    auto* units = static_cast<wchar_t*>(GlobalLock(memory));
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, units);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+TEST_F(UserDialogs, TheImportBoxShowsTheClipboardWhenItFitsAndGivesTheTextAndCheckBox) {
+    const struct {
+        const char* name;
+        std::wstring clipboard;
+        std::string requestText;
+        bool checked;
+        std::string shown;  // line ends as the box holds them
+        bool cancel;
+    } cases[] = {
+        {"statement with LF lines", L"置入代码 ({85,\n 195})", "", false,
+         "置入代码 ({85,\r\n 195})", false},
+        {"prose on the clipboard", L"hello", "", true, "", false},
+        {"text to correct", L"55 C3", "{1, 2", false, "{1, 2", false},
+        {"cancelled", L"55 C3", "", false, "55 C3", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutOnClipboard(c.clipboard);
+        app::ImportTextRequest request;
+        request.text = c.requestText;
+        request.byteComments = c.checked;
+        request.clipboardFits = [](const std::string& text) { return text != "hello"; };
+        ModalScript script;
+        script.Then([&](HWND box) {
+            EXPECT_EQ(Caption(box), "从置入代码导入");
+            EXPECT_EQ(Text(box, IDC_IMPORT_TEXT), c.shown);
+            EXPECT_EQ(IsDlgButtonChecked(box, IDC_IMPORT_BYTE_COMMENTS) == BST_CHECKED, c.checked);
+            TypeInto(box, IDC_IMPORT_TEXT, "90\r\nC3");
+            CheckDlgButton(box, IDC_IMPORT_BYTE_COMMENTS, c.checked ? BST_UNCHECKED : BST_CHECKED);
+            Press(box, c.cancel ? IDCANCEL : IDOK);
+        });
+        const std::optional<app::ImportTextAnswer> answer =
+            Answered(script, [&] { return real.AskImportText(request); });
+        ASSERT_EQ(answer.has_value(), !c.cancel);
+        if (answer) {
+            EXPECT_EQ(answer->text, "90\r\nC3");
+            EXPECT_EQ(answer->byteComments, !c.checked);
+        }
+    }
+}
+
 // The chosen file comes back as a full UTF-8 path, also with Chinese and blanks in it.
 TEST_F(UserDialogs, TheOpenDialogGivesTheChosenPath) {
     const std::string file = folder.Write("源码 目录/例子 程序.asm", "nop\r\n");

@@ -42,8 +42,9 @@
 #define IDM_CLEAR_BOOKMARKS 138
 #define IDM_COMPILE_TO_INLINE_CODE 139
 #define IDM_COMPILE_TO_FILE 140
-#define IDM_TRIAL_RUN 141
-#define IDM_ABOUT 142
+#define IDM_IMPORT_STATEMENTS 141
+#define IDM_TRIAL_RUN 142
+#define IDM_ABOUT 143
 
 /* Resources of the main window. */
 #define IDR_MAIN_MENU 1
