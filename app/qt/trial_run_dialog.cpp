@@ -65,7 +65,7 @@ TrialRunDialog::TrialRunDialog(TrialRunController& controller, QWidget* parent)
     layout->addWidget(MakeArguments());
     layout->addWidget(MakeButtons());
     layout->addWidget(MakeResults(), 1);
-    resize(760, 640);
+    resize(800, 700);
     m_controller.Attach(*this);
 }
 
@@ -118,6 +118,8 @@ QWidget* TrialRunDialog::MakeArguments() {
     }
     grid->setColumnStretch(2, 2);
     grid->setColumnStretch(3, 1);
+    // Eight rows stay compact: the lists and the report below want the height.
+    grid->setVerticalSpacing(2);
     connect(m_count, &QSpinBox::valueChanged, this, [this] { ShowArgumentRows(); });
     ShowArgumentRows();
     return box;
