@@ -39,6 +39,7 @@ void AppLogic::NewDocument() {
     m_editor.SetFlag(EditorFlag::Modified, false);
     UpdateTitle();
     DocumentReplaced();
+    m_trial->DocumentReplaced();
 }
 
 void AppLogic::OpenDocument() {
@@ -64,6 +65,7 @@ bool AppLogic::OpenPath(const std::string& path) {
     RememberFile(absolute);
     UpdateTitle();
     UpdateStatus();
+    m_trial->DocumentReplaced();
     m_lossySourcePath.clear();
     if (m_editor.LostCharacterCount() > 0) {
         m_lossySourcePath = absolute;
@@ -132,6 +134,7 @@ bool AppLogic::SaveDocument(bool force) {
     if (saved) {
         m_currentPath = path;
         RememberFile(path);
+        m_trial->DocumentSaved();
     }
     UpdateTitle();
     if (!saved) {
