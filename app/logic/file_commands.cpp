@@ -39,7 +39,6 @@ void AppLogic::NewDocument() {
     m_editor.SetFlag(EditorFlag::Modified, false);
     UpdateTitle();
     DocumentReplaced();
-    m_trial->DocumentReplaced();
 }
 
 void AppLogic::OpenDocument() {
@@ -65,7 +64,6 @@ bool AppLogic::OpenPath(const std::string& path) {
     RememberFile(absolute);
     UpdateTitle();
     UpdateStatus();
-    m_trial->DocumentReplaced();
     m_lossySourcePath.clear();
     if (m_editor.LostCharacterCount() > 0) {
         m_lossySourcePath = absolute;
