@@ -40,7 +40,9 @@ AppLogic::AppLogic(const AppParts& parts)
       m_shell(parts.shell),
       m_search(parts.editor, parts.findOptions, parts.dialogs),
       m_build(std::make_unique<BuildCommands>(parts.editor, parts.dialogs, parts.buildWindows,
-                                              [this] { return m_currentPath; })) {
+                                              [this] { return m_currentPath; })),
+      m_trial(
+          std::make_unique<TrialRunController>(parts.editor, [this] { return m_currentPath; })) {
     m_build->SetFolderMemory([this] { return OpenDialogStart(); },
                              [this](const std::string& chosen) { RememberFolderOf(chosen); });
     m_search.SetEditorChangedHandler([this] { UpdateStatus(); });
@@ -197,6 +199,9 @@ void AppLogic::Run(Command command) {
             break;
         case Command::ImportStatements:
             ImportStatements();
+            break;
+        case Command::TrialRun:
+            m_trial->Open();
             break;
         case Command::About:
             m_shell.ShowAboutWindow();

@@ -18,6 +18,7 @@
 #include "app/logic/live_check.h"
 #include "app/logic/recent_files.h"
 #include "app/logic/search_windows.h"
+#include "app/logic/trial_run_window.h"
 #include "app/logic/user_dialogs.h"
 
 namespace app {
@@ -117,6 +118,8 @@ public:
     // ---- state ----
     EditorProxy& Editor() { return m_editor; }
     BuildCommands& Build() { return *m_build; }
+    // The 试运行 window's logic; the shell gives it the way to open the window.
+    TrialRunController& Trial() { return *m_trial; }
     // UTF-8, empty for a new document.
     const std::string& CurrentPath() const { return m_currentPath; }
     // The folder of the file last opened, saved or chosen in a file dialog; empty before any.
@@ -159,6 +162,7 @@ private:
     AppShell& m_shell;
     SearchWindows m_search;
     std::unique_ptr<BuildCommands> m_build;
+    std::unique_ptr<TrialRunController> m_trial;
     std::string m_settingsFile;
     std::string m_currentPath;
     // The file a document that lost characters on loading came from; saving over it asks.

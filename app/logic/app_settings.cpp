@@ -20,6 +20,7 @@ void AppLogic::RestoreSettings() {
     if (IsFolder(stored.lastFolder)) m_lastFolder = stored.lastFolder;
     m_recentFiles = RecentFiles(stored.recentFiles);
     m_shell.SetRecentFiles(m_recentFiles.Paths());
+    m_trial->Memory() = TrialSetupMemory(stored.trialSetups);
 }
 
 void AppLogic::ApplyStoredView(const StoredSettings& stored) {
@@ -49,6 +50,8 @@ void AppLogic::StoreSettings() {
     stored.view.machineCode = m_bytesMarginShown;
     stored.lastFolder = m_lastFolder;
     stored.recentFiles = m_recentFiles.Paths();
+    m_trial->RememberShownSetup();
+    stored.trialSetups = m_trial->Memory().Stored();
     SaveSettings(m_settingsFile, stored);  // a failure costs only the settings
 }
 

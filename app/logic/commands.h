@@ -50,6 +50,7 @@ enum class Command {
     CompileToInlineCode,
     CompileToFile,
     ImportStatements,
+    TrialRun,
     About,
     ToggleBytesMargin,  // the last: RunMenuId takes the numbers from New to here
 };
@@ -70,7 +71,7 @@ struct ToolBarEntry {
     Command command;
 };
 
-inline constexpr int kToolBarEntries = 23;
+inline constexpr int kToolBarEntries = 24;
 
 inline constexpr std::array<ToolBarEntry, kToolBarEntries> kToolBar = {{
     {"新建", 0, Command::New},
@@ -94,6 +95,7 @@ inline constexpr std::array<ToolBarEntry, kToolBarEntries> kToolBar = {{
     {nullptr, 0, Command::New},
     {"编译成置入代码", 102, Command::CompileToInlineCode},
     {"编译成二进制文件", 24, Command::CompileToFile},
+    {"试运行", 103, Command::TrialRun},
     {nullptr, 0, Command::New},
     {"帮助", 21, Command::About},
 }};

@@ -132,6 +132,7 @@ bool AppLogic::SaveDocument(bool force) {
     if (saved) {
         m_currentPath = path;
         RememberFile(path);
+        m_trial->DocumentSaved();
     }
     UpdateTitle();
     if (!saved) {

@@ -42,6 +42,8 @@ void AppLogic::ImportStatements() {
         // Never saved: closing the window asks about it.
         m_editor.SetFlag(EditorFlag::Modified, true);
         UpdateTitle();
+        DocumentReplaced();
+        UpdateStatus();
         m_dialogs.Message({importer::DescribeImport(report), kImportTitle,
                            report.exact ? MessageIcon::Information : MessageIcon::Warning,
                            MessageButtons::Ok});

@@ -23,9 +23,10 @@ void AppLogic::CheckWhenIdle() {
     if (m_liveCheck) m_liveCheck->TextChanged();
 }
 
-// What the last run found belongs to the old text: it goes at once, and the new text is
-// checked after the idle time like any change.
+// What the last check and trial run found belongs to the old text: it goes at once, and the new
+// text is checked after the idle time like any change.
 void AppLogic::DocumentReplaced() {
+    m_trial->DocumentReplaced();
     if (!m_liveCheck) return;
     m_check = CheckReport();
     m_editor.SetLineMarks({});

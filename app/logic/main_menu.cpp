@@ -92,7 +92,8 @@ std::vector<MenuItem> BuildMainMenu() {
                  Item("上一个书签", "Shift+F2", Command::PreviousBookmark),
                  Item("清除全部书签", "", Command::ClearBookmarks)}),
         Submenu("&C.编译", {Item("&T.编译为置入代码", "F7", Command::CompileToInlineCode),
-                            Item("&B.编译为字节集文件", "Ctrl+F7", Command::CompileToFile)}),
+                            Item("&B.编译为字节集文件", "Ctrl+F7", Command::CompileToFile),
+                            Separator(), Item("&R.试运行…", "F5", Command::TrialRun)}),
         Submenu("&H.帮助", {Item("&A.关于", "", Command::About)}),
     };
 }

@@ -218,6 +218,7 @@ StoredSettings ParseSettings(const std::string& text) {
     stored.view.machineCode = ReadBool(file, key::kMachineCode);
     stored.lastFolder = ReadText(file, key::kLastFolder).value_or(std::string());
     stored.recentFiles = ReadRecentFiles(file);
+    stored.trialSetups = ReadTrialSetups(file);
     return stored;
 }
 
@@ -233,6 +234,7 @@ std::string SerializeSettings(const StoredSettings& stored) {
     WriteToggle(file, key::kMachineCode, stored.view.machineCode);
     if (!stored.lastFolder.empty()) Set(file, key::kLastFolder, stored.lastFolder);
     WriteRecentFiles(file, stored.recentFiles);
+    WriteTrialSetups(file, stored.trialSetups);
     return file.Serialize();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/logic/trial_setup.h"
 #include "platform/font.h"
 
 namespace app {
@@ -37,8 +38,9 @@ struct StoredSettings {
     std::optional<platform::LogFont> font;
     std::optional<WindowPlacement> placement;
     ViewToggles view;
-    std::string lastFolder;                // empty: none yet
-    std::vector<std::string> recentFiles;  // most recent first
+    std::string lastFolder;                         // empty: none yet
+    std::vector<std::string> recentFiles;           // most recent first
+    std::vector<RememberedTrialSetup> trialSetups;  // most recent first
 };
 
 // Sizes a window may be restored to; anything outside is taken for damage.

@@ -59,12 +59,27 @@ bool ParseTag(std::string_view tag, std::string_view name, uint32_t& count) {
     return ParseHex(number.substr(0, number.size() - 2), count);
 }
 
-void AppendHexPairs(std::string_view hex, std::vector<uint8_t>& bytes) {
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+// Hex pairs as bytes. A pair in parentheses is a branch's target as written, not the bytes the
+// binary holds, so those come from the binary (at the row's offset plus their position).
+void AppendHexPairs(std::string_view hex, uint32_t rowOffset, const std::vector<uint8_t>* binary,
+                    std::vector<uint8_t>& bytes) {
+    bool inTarget = false;
+    uint32_t position = 0;
+    for (size_t i = 0; i < hex.size();) {
+        if (hex[i] == '(' || hex[i] == ')' || hex[i] == '[' || hex[i] == ']') {
+            inTarget = hex[i] == '(' || hex[i] == '[';
+            ++i;
+            continue;
+        }
+        if (i + 1 >= hex.size()) break;
         uint32_t value = 0;
         // "??" is reserved space, which a flat binary fills with zeros.
         if (!ParseHex(hex.substr(i, 2), value)) value = 0;
+        const size_t at = size_t(rowOffset) + position;
+        if (inTarget && binary && at < binary->size()) value = (*binary)[at];
         bytes.push_back(static_cast<uint8_t>(value));
+        i += 2;
+        ++position;
     }
 }
 
@@ -83,11 +98,11 @@ void AppendDataBytes(std::string_view data, uint32_t offset, const std::vector<u
     }
     const size_t tag = data.find('<');
     if (tag == std::string_view::npos) {
-        AppendHexPairs(data, bytes);
+        AppendHexPairs(data, offset, binary, bytes);
         return;
     }
     std::vector<uint8_t> once;
-    AppendHexPairs(data.substr(0, tag), once);
+    AppendHexPairs(data.substr(0, tag), offset, binary, once);
     if (!ParseTag(data.substr(tag), "rep", count)) count = 1;
     for (uint32_t i = 0; i < count; ++i) bytes.insert(bytes.end(), once.begin(), once.end());
 }

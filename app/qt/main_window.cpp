@@ -18,6 +18,7 @@
 #include "app/qt/qt_unit_host.h"
 #include "app/qt/replace_dialog.h"
 #include "app/qt/tool_icons.h"
+#include "app/qt/trial_run_dialog.h"
 #include "platform/qt/qt_printing.h"
 
 namespace app {
@@ -52,6 +53,7 @@ MainWindow::MainWindow(AppGlobals& globals, UserDialogs& dialogs, QWidget* paren
         *m_editor, *m_globals.language, m_globals.findOptions, dialogs, *this, *m_buildWindows});
     m_liveCheckShell = std::make_unique<QtLiveCheckShell>();
     m_logic->EnableLiveCheck(*m_liveCheckShell);
+    m_logic->Trial().SetWindowOpener([this] { ShowTrialRunWindow(); });
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
@@ -61,6 +63,7 @@ MainWindow::MainWindow(AppGlobals& globals, UserDialogs& dialogs, QWidget* paren
 
 MainWindow::~MainWindow() {
     if (m_replaceDialog) delete m_replaceDialog.data();
+    if (m_trialDialog) delete m_trialDialog.data();
     m_logic.reset();  // ends the background check before its timer and queue go
     m_liveCheckShell.reset();
     m_buildWindows.reset();
@@ -137,6 +140,20 @@ void MainWindow::ShowReplaceWindow(const std::string& seed, bool inSelection) {
     m_replaceDialog->show();
     m_replaceDialog->raise();
     m_replaceDialog->activateWindow();
+}
+
+TrialRunDialog* MainWindow::TrialRunWindow() const {
+    return m_trialDialog.data();
+}
+
+void MainWindow::ShowTrialRunWindow() {
+    if (!m_trialDialog) {
+        m_trialDialog = new TrialRunDialog(m_logic->Trial(), this);
+        m_trialDialog->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_trialDialog->show();
+    m_trialDialog->raise();
+    m_trialDialog->activateWindow();
 }
 
 void MainWindow::CloseReplaceWindow() {

@@ -33,6 +33,7 @@ class QtBuildWindows;
 class QtEditorUnit;
 class QtLiveCheckShell;
 class ReplaceDialog;
+class TrialRunDialog;
 
 // The application's globals that outlive the window: created before it, in this order.
 struct AppGlobals {
@@ -124,6 +125,8 @@ public:
     QLabel* StatusPanel(int index) const { return m_statusPanels.at(index); }
     // The Replace window while it is open, else null.
     ReplaceDialog* ReplaceWindow() const;
+    // The 试运行 window while it is open, else null.
+    TrialRunDialog* TrialRunWindow() const;
     BuildCommands& Build() { return m_logic->Build(); }
     QtBuildWindows& BuildWindows() { return *m_buildWindows; }
     // Printing and the preview (tests send the pages to a PDF file instead of a printer).
@@ -174,6 +177,8 @@ private:
     static int StatusPanelWidth(int index, const QLabel& panel);
     QAction* AddCommand(QMenu* menu, const QString& caption, const QString& keys, Command command);
     QAction* MenuItem(Command command) const;
+    // Opens the modeless 试运行 window, or raises it.
+    void ShowTrialRunWindow();
 
     AppGlobals& m_globals;
     std::unique_ptr<platform::QtPrintService> m_printing;
@@ -188,6 +193,7 @@ private:
     std::array<QAction*, kToolBarEntries> m_toolBarEntries{};
     std::array<QLabel*, kStatusPanels> m_statusPanels{};
     QPointer<ReplaceDialog> m_replaceDialog;
+    QPointer<TrialRunDialog> m_trialDialog;
     QMenu* m_recentMenu = nullptr;
 };
 

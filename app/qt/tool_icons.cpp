@@ -162,6 +162,14 @@ const std::map<int, Drawer>& Drawers() {
              p.drawLine(4, 11, 7, 8);
          }},
         {102, [](QPainter& p) { Label(p, QStringLiteral("{}"), kRed, 13); }},
+        {103,
+         [](QPainter& p) {
+             p.setPen(QPen(kInk, 1));
+             p.setBrush(kGreen);
+             p.drawPolygon(QPolygonF({QPointF(3.5, 1.5), QPointF(13.5, 7.5), QPointF(3.5, 13.5)}));
+             p.setPen(QPen(kInk, 1.5));
+             p.drawLine(QPointF(2, 15), QPointF(14, 15));
+         }},
     };
     return drawers;
 }
@@ -174,7 +182,7 @@ const std::map<int, const char*>& ThemeNames() {
         {7, "edit-cut"},       {8, "edit-paste"},     {9, "edit-copy"},
         {10, "edit-delete"},   {11, "edit-undo"},     {12, "edit-redo"},
         {13, "edit-find"},     {15, "edit-find-replace"},
-        {21, "help-about"},    {64, "go-jump"},
+        {21, "help-about"},    {64, "go-jump"},       {103, "media-playback-start"},
     };
     return names;
 }

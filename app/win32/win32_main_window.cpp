@@ -9,6 +9,7 @@
 #include "app/win32/win32_editor_font.h"
 #include "app/win32/win32_live_check_shell.h"
 #include "app/win32/win32_text.h"
+#include "app/win32/win32_trial_run_dialog.h"
 #include "app/win32/win32_unit_host.h"
 #include "platform/print.h"
 
@@ -85,6 +86,7 @@ Win32MainWindow::Win32MainWindow(Win32AppGlobals& globals, const Win32WindowPart
                                             m_parts.dialogs, *this, *m_buildWindows});
     m_liveCheckShell = std::make_unique<Win32LiveCheckShell>();
     m_logic->EnableLiveCheck(*m_liveCheckShell);
+    m_logic->Trial().SetWindowOpener([this] { ShowTrialRunWindow(); });
     CreateToolBar();
     CreateStatusBar();
     LayOut();
@@ -95,6 +97,7 @@ Win32MainWindow::~Win32MainWindow() {
     if (m_hwnd != nullptr) {
         // Destroyed by its owner, not closed: no question, the settings stay as they were.
         m_parts.searchDialogs.CloseReplace();
+        CloseTrialRunWindow();
         m_quitOnClose = false;
         DestroyWindow(m_hwnd);
     }
@@ -181,7 +184,24 @@ LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
 void Win32MainWindow::Close() {
     if (!m_logic->QueryClose()) return;
     m_parts.searchDialogs.CloseReplace();
+    CloseTrialRunWindow();
     DestroyWindow(m_hwnd);
+}
+
+void Win32MainWindow::ShowTrialRunWindow() {
+    if (m_trialDialog && m_trialDialog->Window() == nullptr) m_trialDialog.reset();
+    if (!m_trialDialog)
+        m_trialDialog = std::make_unique<dlg::TrialRunDialog>(m_hwnd, m_logic->Trial());
+    m_trialDialog->Raise();
+}
+
+// While the editor still exists: closing the window clears the line it marks.
+void Win32MainWindow::CloseTrialRunWindow() {
+    m_trialDialog.reset();
+}
+
+HWND Win32MainWindow::TrialRunWindow() const {
+    return m_trialDialog ? m_trialDialog->Window() : nullptr;
 }
 
 // The logic may be the caller (退出 closes the window from inside a command): it stays until

@@ -29,6 +29,10 @@ class Win32EditorUnit;
 class Win32LanguageRecord;
 class Win32LiveCheckShell;
 
+namespace dlg {
+class TrialRunDialog;
+}
+
 // The Find, Replace and About windows as the main window opens them; the dialogs' side of
 // the shell implements it.
 class SearchDialogWindows {
@@ -93,6 +97,8 @@ public:
     // The panel's text as shown.
     std::wstring StatusPanelText(int panel) const;
     BuildWindows& Build() { return *m_buildWindows; }
+    // The 试运行 window while it is open, else null.
+    HWND TrialRunWindow() const;
 
 private:
     // ---- AppShell ----
@@ -131,6 +137,9 @@ private:
     void ToolTip(NMTBGETINFOTIPW& request) const;
     void SetStatusPanelEdges(int clientWidth);
     int StatusPanelWidth(int panel) const;
+    // Opens the modeless 试运行 window, or raises it; closing it ends its session.
+    void ShowTrialRunWindow();
+    void CloseTrialRunWindow();
 
     Win32AppGlobals& m_globals;
     Win32WindowParts m_parts;
@@ -145,6 +154,7 @@ private:
     // Outlives the logic, whose background check uses it to the end.
     std::unique_ptr<Win32LiveCheckShell> m_liveCheckShell;
     std::unique_ptr<AppLogic> m_logic;
+    std::unique_ptr<dlg::TrialRunDialog> m_trialDialog;  // goes before the logic
     bool m_quitOnClose = false;
     bool m_wrapPending = false;
     bool m_startMaximized = false;

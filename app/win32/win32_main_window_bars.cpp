@@ -13,7 +13,7 @@ namespace {
 constexpr int kStandardPicture = -1;
 
 // The tool bar's picture for a command: the system's standard strip where it has one, else
-// one of the program's own three after it.
+// one of the program's own four after it.
 struct ToolPicture {
     Command command;
     int standard;  // STD_* index, or kStandardPicture's -1 for the program's own
@@ -37,6 +37,7 @@ constexpr ToolPicture kToolPictures[] = {
     {Command::GoToLine, kStandardPicture, 0},
     {Command::CompileToInlineCode, kStandardPicture, 1},
     {Command::CompileToFile, kStandardPicture, 2},
+    {Command::TrialRun, kStandardPicture, 3},
     {Command::About, STD_HELP, 0},
 };
 
@@ -97,7 +98,7 @@ void Win32MainWindow::CreateToolBar() {
                  reinterpret_cast<LPARAM>(HINST_COMMCTRL));
     TBADDBITMAP own{GetModuleHandleW(nullptr), IDB_TOOL_EXTRA};
     const int ownBase =
-        static_cast<int>(SendMessageW(m_toolBar, TB_ADDBITMAP, 3, reinterpret_cast<LPARAM>(&own)));
+        static_cast<int>(SendMessageW(m_toolBar, TB_ADDBITMAP, 4, reinterpret_cast<LPARAM>(&own)));
     TBBUTTON buttons[kToolBarEntries]{};
     for (int index = 0; index < kToolBarEntries; ++index) {
         const ToolBarEntry& entry = kToolBar[index];

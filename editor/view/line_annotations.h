@@ -7,6 +7,20 @@
 #include <map>
 #include <string>
 
+#include "platform/geometry.h"
+
+// Fixed colours: they say the same thing whatever colours the language gives the text.
+namespace annotation_colours {
+constexpr platform::COLORREF kMarginBackground = platform::Rgb(244, 244, 236);
+constexpr platform::COLORREF kMarginText = platform::Rgb(112, 112, 104);
+constexpr platform::COLORREF kErrorMark = platform::Rgb(214, 38, 38);
+constexpr platform::COLORREF kErrorTint = platform::Rgb(250, 200, 200);
+constexpr platform::COLORREF kWarningMark = platform::Rgb(222, 150, 0);
+constexpr platform::COLORREF kWarningTint = platform::Rgb(252, 228, 170);
+constexpr platform::COLORREF kExecutionBackground = platform::Rgb(196, 226, 255);
+constexpr platform::COLORREF kExecutionArrow = platform::Rgb(30, 110, 40);
+}  // namespace annotation_colours
+
 struct LineMarkNote {
     enum Kind { kError = 1, kWarning = 2 };
     int kind = kError;

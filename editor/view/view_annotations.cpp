@@ -86,7 +86,7 @@ void CPfxEditView::SetExecutionLine(int line) {
 }
 
 int CPfxEditView::LogicalLineOfRow(int row) const {
-    return m_pDoc->wrapMode != 0 ? m_pDoc->LineNumberOf(row) : row;
+    return m_pDoc->wrapMode != 0 ? m_pDoc->LineNumberOf(m_pDoc->HeadRowOf(row)) : row;
 }
 
 int CPfxEditView::MarkUnderlineRight(int row) const {

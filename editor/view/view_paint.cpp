@@ -158,15 +158,7 @@ void RowRenderer::DrawEndOfTextMark() {
 
 namespace {
 
-// Annotation colours: fixed, since they say the same thing whatever the language's colours.
-constexpr COLORREF kMarginBackground = platform::Rgb(244, 244, 236);
-constexpr COLORREF kMarginText = platform::Rgb(112, 112, 104);
-constexpr COLORREF kErrorMark = platform::Rgb(214, 38, 38);
-constexpr COLORREF kErrorTint = platform::Rgb(250, 200, 200);
-constexpr COLORREF kWarningMark = platform::Rgb(222, 150, 0);
-constexpr COLORREF kWarningTint = platform::Rgb(252, 228, 170);
-constexpr COLORREF kExecutionBackground = platform::Rgb(255, 238, 150);
-constexpr COLORREF kExecutionArrow = platform::Rgb(30, 110, 40);
+using namespace annotation_colours;
 
 // One paint: the update box, the state and the steps that paint the window's parts.
 // Rows are drawn straight onto the surface, each clipped to its band; the toolkit's

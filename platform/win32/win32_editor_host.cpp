@@ -1,12 +1,15 @@
 // Win32EditorHost: window messages translated into CWnd handler calls, window services in Win32.
 #include "platform/win32/win32_editor_host.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/win32/gdi_surface.h"
 #include "platform/win32/typed_text.h"
 #include "platform/win32/win32_system_colours.h"
@@ -212,6 +215,7 @@ LRESULT CALLBACK Win32EditorHost::WindowProc(HWND hwnd, UINT message, WPARAM wPa
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         host->m_hwnd = nullptr;
+        host->m_tip = nullptr;  // an owned window: gone with its owner
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     return host->HandleMessage(message, wParam, lParam);
@@ -281,6 +285,9 @@ LRESULT Win32EditorHost::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
             // The right button's release is not passed on: the client's OnRButtonUp asks for
             // the context menu, as the default processing would with WM_CONTEXTMENU.
             MouseButton(message, wParam, lParam);
+            return 0;
+        case WM_MOUSELEAVE:
+            MouseLeft();
             return 0;
         case WM_MOUSEWHEEL:
             if (MouseWheel(wParam, lParam)) return 0;
@@ -497,6 +504,7 @@ void Win32EditorHost::MouseButton(UINT message, WPARAM keys, LPARAM point) {
             m_client->OnRButtonUp(flags, at);
             break;
         case WM_MOUSEMOVE:
+            TrackMouseLeave();
             m_client->OnMouseMove(flags, at);
             break;
         default:
@@ -613,6 +621,70 @@ void Win32EditorHost::BeginWaitCursor() {
 void Win32EditorHost::EndWaitCursor() {
     if (m_waitDepth == 0) return;
     if (--m_waitDepth == 0 && (HasCapture() || PointerOverClient())) ::SetCursor(ShownCursor());
+}
+
+// ---- Tooltips and the pointer leaving -------------------------------------------------------
+
+void Win32EditorHost::TrackMouseLeave() {
+    if (m_trackingLeave) return;
+    TRACKMOUSEEVENT track{};
+    track.cbSize = sizeof track;
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = m_hwnd;
+    m_trackingLeave = ::TrackMouseEvent(&track) != FALSE;
+}
+
+void Win32EditorHost::MouseLeft() {
+    m_trackingLeave = false;
+    if (m_client != nullptr) m_client->OnMouseLeave();
+}
+
+namespace {
+// The tooltip's one tool: the whole window, positioned by hand (tracking, absolute).
+TTTOOLINFOW TipTool(HWND owner, wchar_t* text) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    tool.hwnd = owner;
+    tool.uId = 1;
+    tool.lpszText = text;
+    return tool;
+}
+}  // namespace
+
+void Win32EditorHost::CreateToolTipWindow() {
+    // The tooltip class comes with the bar controls; registering twice is harmless.
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    m_tip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                              WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, m_hwnd, nullptr,
+                              ::GetModuleHandleW(nullptr), nullptr);
+    if (m_tip == nullptr) return;
+    m_tipText.assign(1, L'\0');
+    TTTOOLINFOW tool = TipTool(m_hwnd, m_tipText.data());
+    ::SendMessageW(m_tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    // Long messages wrap instead of running off the screen.
+    ::SendMessageW(m_tip, TTM_SETMAXTIPWIDTH, 0, 600);
+}
+
+void Win32EditorHost::ShowToolTip(const Point& at, const std::string& text) {
+    if (m_hwnd == nullptr) return;
+    if (m_tip == nullptr) CreateToolTipWindow();
+    if (m_tip == nullptr) return;
+    const std::u16string wide = AnsiCodePage().ToUtf16(text);
+    m_tipText.assign(wide.begin(), wide.end());
+    TTTOOLINFOW tool = TipTool(m_hwnd, m_tipText.data());
+    ::SendMessageW(m_tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    const Point screen = ClientToScreen(at);
+    ::SendMessageW(m_tip, TTM_TRACKPOSITION, 0, MAKELPARAM(screen.x, screen.y));
+    ::SendMessageW(m_tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+}
+
+void Win32EditorHost::HideToolTip() {
+    if (m_tip == nullptr) return;
+    TTTOOLINFOW tool = TipTool(m_hwnd, m_tipText.data());
+    ::SendMessageW(m_tip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
 }
 
 // ---- Focus and activation --------------------------------------------------------------------

@@ -70,6 +70,8 @@ public:
     std::unique_ptr<DrawSurface> MeasuringSurface() override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
+    void ShowToolTip(const Point& at, const std::string& text) override;
+    void HideToolTip() override;
     Clipboard* GetClipboard() override;
     // Waits, as the system's drag detection does, until the mouse moves the drag distance (a
     // release first is a click: no effect), then runs an OLE drag with copy and move allowed.
@@ -99,6 +101,10 @@ private:
     HCURSOR ShownCursor() const;
     bool PointerOverClient() const;
     bool OwnsCaret() const;
+    // Asks for WM_MOUSELEAVE once the pointer is over the window.
+    void TrackMouseLeave();
+    void MouseLeft();
+    void CreateToolTipWindow();
 
     // Clipboard and drag-and-drop objects (win32_editor_host_transfer.cpp).
     void RegisterDropTarget();
@@ -117,6 +123,9 @@ private:
     bool m_dropTargetRegistered = false;
     bool m_barHidden[2] = {false, false};  // by ShowScrollBar: horizontal, vertical
     ScrollInfo m_hiddenBarInfo[2];
+    bool m_trackingLeave = false;
+    HWND m_tip = nullptr;    // a tracking tooltip, made on first use; owned by the window
+    std::wstring m_tipText;  // the tooltip keeps a pointer to it
 };
 
 }  // namespace platform

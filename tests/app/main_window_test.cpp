@@ -78,12 +78,12 @@ TEST_F(AppWindow, EveryMenuItemHasItsCaptionAndHotKey) {
     EXPECT_EQ(top, QStringList({"&F.文件", "&E.编辑", "&V.查看", "&S.搜索", "&C.编译", "&H.帮助"}));
 }
 
-TEST_F(AppWindow, ToolBarHasTwentyThreeEntriesWithTipsAndPictures) {
+TEST_F(AppWindow, ToolBarHasTwentyFourEntriesWithTipsAndPictures) {
     const char* const tips[app::MainWindow::kToolBarEntries] = {
-        "新建",  "打开", "保存", nullptr,    "打印预览", "打印",           nullptr,
-        "剪切",  "粘贴", "复制", "删除",     nullptr,    "撤消",           "重做",
-        nullptr, "查找", "替换", "到指定行", nullptr,    "编译成置入代码", "编译成二进制文件",
-        nullptr, "帮助"};
+        "新建", "打开", "保存", nullptr, "打印预览", "打印", nullptr, "剪切",
+        "粘贴", "复制", "删除", nullptr, "撤消", "重做", nullptr, "查找",
+        "替换", "到指定行", nullptr, "编译成置入代码", "编译成二进制文件", "试运行", nullptr,
+        "帮助"};
     ASSERT_EQ(window->ToolBar()->actions().size(), app::MainWindow::kToolBarEntries);
     for (int index = 0; index < app::MainWindow::kToolBarEntries; ++index) {
         SCOPED_TRACE(index);

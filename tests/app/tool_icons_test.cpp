@@ -10,7 +10,7 @@
 namespace {
 
 // The image numbers the tool bar uses.
-const int kImages[] = {0, 1, 2, 5, 4, 7, 8, 9, 10, 11, 12, 13, 15, 64, 102, 24, 21};
+const int kImages[] = {0, 1, 2, 5, 4, 7, 8, 9, 10, 11, 12, 13, 15, 64, 102, 24, 103, 21};
 
 bool HasInk(const QIcon& icon) {
     const QImage image = icon.pixmap(16, 16).toImage();

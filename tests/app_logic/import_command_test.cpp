@@ -33,6 +33,8 @@ TEST_F(Logic, AStatementOnTheClipboardBecomesANewDocument) {
     EXPECT_TRUE(Editor().Flag(EditorFlag::Modified));
     EXPECT_EQ(logic->CurrentPath(), "");
     EXPECT_EQ(shell.title, "Pellicor V1.0");
+    EXPECT_EQ(shell.statusTexts[app::kLengthPanel],
+              "文件长度:" + std::to_string(text.size()));
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     EXPECT_EQ(dialogs.Messages()[0].icon, MessageIcon::Information);
     EXPECT_TRUE(Holds(dialogs.Messages()[0].text, "其中 1 条指令")) << dialogs.Messages()[0].text;

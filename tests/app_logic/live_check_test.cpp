@@ -150,6 +150,29 @@ TEST_F(LiveLogic, ANewDocumentClearsTheMarksAndDropsTheRunUnderWay) {
     EXPECT_EQ(logic->LastCheck().summary, "机器码: 5 字节");
 }
 
+// An imported routine is a new document too: the old text's bytes and marks go at once.
+TEST_F(LiveLogic, AnImportClearsWhatTheOldTextShowedAndChecksTheNewOne) {
+    EnableGated();
+    runner->answer = [](const std::string&) {
+        nasm::QuietAssembly run;
+        run.ran = true;
+        run.messages = {{1, true, "symbol `x' not defined"}};
+        return run;
+    };
+    Type("x");
+    ASSERT_TRUE(CheckNowAfterRelease());
+    ASSERT_EQ(recorder->marks.size(), 1u);
+    ASSERT_NE(Remark(), "");
+    runner->answer = nullptr;
+    Editor().SetFlag(EditorFlag::Modified, false);
+    dialogs.QueueImport(std::string("55 C3"));
+    ASSERT_TRUE(logic->RunMenuId(static_cast<int>(Command::ImportStatements)));
+    EXPECT_TRUE(recorder->marks.empty());
+    EXPECT_EQ(Remark(), "");
+    ASSERT_TRUE(CheckNowAfterRelease());
+    EXPECT_NE(runner->Source(1).find("push ebp"), std::string::npos) << runner->Source(1);
+}
+
 TEST_F(LiveLogic, WithoutTheCheckEnabledNothingRuns) {
     Type("nop");
     EXPECT_EQ(liveShell.timerStarts, 0);

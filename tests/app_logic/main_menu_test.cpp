@@ -66,6 +66,7 @@ TEST(MainMenu, EveryCommandIsReachableOnceAndHotKeysNeverCollide) {
     EXPECT_EQ(keys.at("Ctrl+F7"), "&B.编译为字节集文件");
     EXPECT_EQ(keys.at("Alt+Z"), "自动换行");
     EXPECT_EQ(keys.at("Alt+M"), "显示机器码");
+    EXPECT_EQ(keys.at("F5"), "&R.试运行…");
 }
 
 TEST(MainMenu, TheStateMenusAndTheRecentFilesHaveTheirPlaces) {

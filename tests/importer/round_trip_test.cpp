@@ -73,6 +73,12 @@ TEST(ImportRoundTrip, ProgramsComeBackToTheSameBytes) {
          0,
          {"jmp short L0003", "    db 0x0F\r\nL0003:\r\n    db 0x0F, 0x0F\r\n"}},
         {"jump into the middle of an instruction", "EB 01 B8 90 90 90 90 C3", 0, {"jmp short 0x3"}},
+        // Another line must be fixed, so each line is compared: the branch to a number (whose
+        // listing shows the target, not the displacement) must still keep its form.
+        {"branch to a number beside a line that becomes db",
+         "8B EC EB 01 B8 90 90 90 90 E2 FA C3",
+         1,
+         {"jmp short 0x5", "loop 0x5", "; mov ebp,esp"}},
         {"targets outside the code",
          "E9 00 10 00 00 EB FE E8 F0 FF FF FF",
          0,

@@ -81,6 +81,12 @@ TEST_F(QuietFixture, EachDocumentLineGetsTheBytesItProduced) {
          "db 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20\nnop\n",
          {{1, 0, Counting(1, 20)}, {2, 20, {0x90}}}},
         {"reserved space as zeros", "resb 3\nnop\n", {{1, 0, {0, 0, 0}}, {2, 3, {0x90}}}},
+        // The listing writes a branch's target where the binary holds its displacement.
+        {"branches to numbers",
+         "loop 0x10\njz 0x1234\ncall 0x7C801D7B\n",
+         {{1, 0, {0xE2, 0x0E}},
+          {2, 2, {0x0F, 0x84, 0x2C, 0x12, 0, 0}},
+          {3, 8, {0xE8, 0x6E, 0x1D, 0x80, 0x7C}}}},
         {"incbin from the binary",
          "nop\nincbin \"two.inc\", 0, 4\n",
          {{1, 0, {0x90}}, {2, 1, {'m', 'o', 'v', ' '}}}},

@@ -13,6 +13,7 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <cstdio>
 #include <cstdlib>
@@ -88,6 +89,7 @@ public:
     void OnHScroll(int code, int pos) override { Log(Format("HScroll %d %d", code, pos)); }
     void OnVScroll(int code, int pos) override { Log(Format("VScroll %d %d", code, pos)); }
     void OnCaptureChanged() override { Log("CaptureChanged"); }
+    void OnMouseLeave() override { Log("MouseLeave"); }
 
     std::string Take() {
         const std::string out = Join(log);
@@ -271,6 +273,23 @@ TEST_F(HostTest, MouseEventsCarryFlagsAndViewportPoints) {
     EXPECT_EQ(client.Take(),
               "LButtonDown 05 5 6|MouseMove 09 7 8|LButtonUp 04 5 6|LButtonDblClk 01 5 6|"
               "RButtonDown 02 5 6");
+}
+
+TEST_F(HostTest, LeavingTheViewportIsReported) {
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(Viewport(), &leave);
+    EXPECT_EQ(client.Take(), "MouseLeave");
+}
+
+// The tip shows the code-page text decoded, below the point asked for, until it is hidden.
+TEST_F(HostTest, ToolTipShowsDecodedTextAndHides) {
+    host.ShowToolTip(Point{12, 30}, "\xB4\xED\xCE\xF3: bad operand");
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QString::fromUtf8("\xE9\x94\x99\xE8\xAF\xAF: bad operand"));
+    host.HideToolTip();
+    // Qt lets a hidden tip fade out on a short timer.
+    for (int i = 0; i < 100 && QToolTip::isVisible(); ++i) QTest::qWait(10);
+    EXPECT_FALSE(QToolTip::isVisible());
 }
 
 TEST_F(HostTest, WheelGoesToTheClientOnlyAndOnce) {

@@ -11,6 +11,9 @@
 #include "platform/win32/gdi_font.h"
 #include "tests/win32/win32_host_fixture.h"
 
+// After windows.h, which the fixture brings.
+#include <commctrl.h>
+
 namespace win32_host_test {
 namespace {
 
@@ -451,6 +454,58 @@ TEST(Win32HostServices, TimersReachTheClientWithTheirIds) {
     host.KillTimer(0x4453);
     ASSERT_FALSE(client.timers.empty());
     EXPECT_EQ(client.timers.front(), 0x4453);
+    host.SetClient(nullptr);
+}
+
+class LeaveRecorder : public platform::CWnd {
+public:
+    int leaves = 0;
+    void OnMouseLeave() override { ++leaves; }
+};
+
+// The tooltip window the host owns, or null.
+HWND OwnedToolTip(HWND owner) {
+    struct Search {
+        HWND owner;
+        HWND found;
+    } search{owner, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (GetWindow(window, GW_OWNER) == s->owner && lstrcmpiW(name, TOOLTIPS_CLASSW) == 0) {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST(Win32HostServices, ToolTipShowsTheDecodedTextAndHides) {
+    LeaveRecorder client;
+    platform::Win32EditorHost host(nullptr, platform::Rect{0, 0, 300, 200});
+    host.SetClient(&client);
+    host.ShowToolTip(platform::Point{10, 40}, "\xB4\xED\xCE\xF3: bad operand");
+    const HWND tip = OwnedToolTip(host.Handle());
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(IsWindowVisible(tip));
+    wchar_t text[128] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = host.Handle();
+    tool.uId = 1;
+    tool.lpszText = text;
+    SendMessageW(tip, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_EQ(std::wstring(text), std::wstring(L"\u9519\u8BEF: bad operand"));
+    host.HideToolTip();
+    EXPECT_FALSE(IsWindowVisible(tip));
+    // The pointer leaving the window reaches the client.
+    SendMessageW(host.Handle(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(client.leaves, 1);
     host.SetClient(nullptr);
 }
 

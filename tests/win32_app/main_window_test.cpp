@@ -53,7 +53,7 @@ TEST_F(MainWindowTest, EditorFillsTheClientAreaBetweenToolBarAndStatusBarAtEvery
     ExpectEditorFillsTheSpaceBetweenTheBars(*window);
 }
 
-TEST_F(MainWindowTest, ToolBarHasTheTwentyThreeEntriesWithPicturesAndTips) {
+TEST_F(MainWindowTest, ToolBarHasTheTwentyFourEntriesWithPicturesAndTips) {
     const HWND bar = window->ToolBar();
     ASSERT_EQ(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0), app::kToolBarEntries);
     std::set<int> pictures;

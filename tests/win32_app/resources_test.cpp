@@ -179,7 +179,7 @@ TEST(ProgramResources, VersionInformationManifestAndIconAreThere) {
     const HBITMAP pictures = LoadBitmapW(Module(), MAKEINTRESOURCEW(IDB_TOOL_EXTRA));
     ASSERT_NE(pictures, nullptr);
     GetObjectW(pictures, sizeof strip, &strip);
-    EXPECT_EQ(strip.bmWidth, 3 * 16);
+    EXPECT_EQ(strip.bmWidth, 4 * 16);
     EXPECT_EQ(strip.bmHeight, 16);
     DeleteObject(pictures);
 }
@@ -190,6 +190,7 @@ static_assert(IDM_SAVE_AS == static_cast<int>(app::Command::SaveAs));
 static_assert(IDM_TOGGLE_WORD_WRAP == static_cast<int>(app::Command::ToggleWordWrap));
 static_assert(IDM_COMPILE_TO_FILE == static_cast<int>(app::Command::CompileToFile));
 static_assert(IDM_IMPORT_STATEMENTS == static_cast<int>(app::Command::ImportStatements));
+static_assert(IDM_TRIAL_RUN == static_cast<int>(app::Command::TrialRun));
 static_assert(IDM_ABOUT == static_cast<int>(app::Command::About));
 static_assert(IDM_TOGGLE_BYTES_MARGIN == static_cast<int>(app::Command::ToggleBytesMargin));
 

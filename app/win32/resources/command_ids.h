@@ -43,13 +43,14 @@
 #define IDM_COMPILE_TO_INLINE_CODE 139
 #define IDM_COMPILE_TO_FILE 140
 #define IDM_IMPORT_STATEMENTS 141
-#define IDM_ABOUT 142
-#define IDM_TOGGLE_BYTES_MARGIN 143
+#define IDM_TRIAL_RUN 142
+#define IDM_ABOUT 143
+#define IDM_TOGGLE_BYTES_MARGIN 144
 
 /* Resources of the main window. */
 #define IDR_MAIN_MENU 1
 #define IDR_ACCELERATORS 1
 #define IDI_PROGRAM 1
-/* The tool bar's own pictures after the system's standard ones: go to line, the two builds;
+/* The tool bar's own pictures after the system's standard ones: go to line, the two builds, the trial run;
    light grey (192, 192, 192) is the transparent colour, as for every tool-bar strip. */
 #define IDB_TOOL_EXTRA 1

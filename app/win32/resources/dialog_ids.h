@@ -35,3 +35,27 @@
 #define IDC_IMPORT_LABEL 3401
 #define IDC_IMPORT_TEXT 3402
 #define IDC_IMPORT_BYTE_COMMENTS 3403
+
+// The modeless 试运行 window: the argument count, eight rows of kind, value and complaint
+// (ids from the first row's, one apart per row), the mode, the buttons (关闭 is IDCANCEL), the
+// register and stack lists and the report.
+#define IDD_PELLICOR_TRIAL_RUN 3006
+#define IDC_TRIAL_COUNT 3501
+#define IDC_TRIAL_FUNCTION 3502
+#define IDC_TRIAL_SUBROUTINE 3503
+#define IDC_TRIAL_RUN 3504
+#define IDC_TRIAL_STEP 3505
+#define IDC_TRIAL_STEP_OVER 3506
+#define IDC_TRIAL_RUN_TO_CURSOR 3507
+#define IDC_TRIAL_RUN_TO_END 3508
+#define IDC_TRIAL_RESET 3509
+#define IDC_TRIAL_REGISTERS 3510
+#define IDC_TRIAL_STACK 3511
+#define IDC_TRIAL_REPORT 3512
+#define IDC_TRIAL_COUNT_LABEL 3513
+#define IDC_TRIAL_MODE_LABEL 3514
+#define IDC_TRIAL_ARGUMENTS_GROUP 3515
+#define IDC_TRIAL_LABEL_1 3520
+#define IDC_TRIAL_TYPE_1 3530
+#define IDC_TRIAL_VALUE_1 3540
+#define IDC_TRIAL_ERROR_1 3550
