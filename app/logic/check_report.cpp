@@ -10,6 +10,19 @@
 namespace app {
 namespace {
 
+// "错误: " before a message, in UTF-8.
+std::string KindLabel(bool error) {
+    return error ? "错误: " : "警告: ";
+}
+
+// The same label in the code page when it can hold it (else the assembler's own word), so a
+// mark's message never turns into question marks.
+std::string KindLabelInCodePage(bool error) {
+    const std::string label = KindLabel(error);
+    if (FitsEditorCodePage(label)) return EditorTextFromUtf8(label);
+    return error ? "error: " : "warning: ";
+}
+
 std::vector<LineMark> MarksOf(const std::vector<nasm::AssemblyMessage>& messages) {
     std::map<int, LineMark> byLine;
     for (const nasm::AssemblyMessage& message : messages) {
@@ -23,9 +36,7 @@ std::vector<LineMark> MarksOf(const std::vector<nasm::AssemblyMessage>& messages
             mark.message += '\n';
         }
         if (message.error) mark.kind = LineMark::Kind::Error;
-        mark.message +=
-            (message.error ? EditorTextFromUtf8("错误: ") : EditorTextFromUtf8("警告: ")) +
-            message.text;
+        mark.message += KindLabelInCodePage(message.error) + message.text;
     }
     std::vector<LineMark> marks;
     marks.reserve(byLine.size());
@@ -65,16 +76,17 @@ CheckReport ReportRun(const nasm::QuietAssembly& run) {
     report.marks = MarksOf(run.messages);
     if (run.ok) report.bytesTexts = BytesTexts(run.listing);
     report.summary = Summary(run);
+    report.messages = run.messages;
     return report;
 }
 
 std::string CheckReport::StatusText(int line) const {
-    const auto mark = std::find_if(marks.begin(), marks.end(),
-                                   [line](const LineMark& m) { return m.line == line; });
-    if (mark == marks.end()) return summary;
-    std::string text = Utf8FromEditorText(mark->message);
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text + "  |  " + summary;
+    std::string text;
+    for (const nasm::AssemblyMessage& message : messages) {
+        if (message.line == line)
+            text += KindLabel(message.error) + Utf8FromEditorText(message.text) + "  |  ";
+    }
+    return text + summary;
 }
 
 }  // namespace app

@@ -18,7 +18,8 @@ struct CheckReport {
     // After a successful run only: a failed run has no listing, and bytes kept from an older
     // text would stand beside lines that have moved since.
     std::vector<std::pair<int, std::string>> bytesTexts;
-    std::string summary;  // UTF-8
+    std::string summary;                          // UTF-8
+    std::vector<nasm::AssemblyMessage> messages;  // as the assembler gave them
 
     // The status bar's text for the caret on `line` (1-based): the line's messages, then the
     // summary; just the summary on a line without messages.

@@ -79,7 +79,9 @@ TEST_F(LiveCheckWindow, TypingAnErrorMarksItsLineAndFixingItShowsTheSize) {
         << logic.LastCheck().summary;
     ASSERT_EQ(logic.LastCheck().marks.size(), 1u);
     EXPECT_EQ(logic.LastCheck().marks[0].line, 2);
-    EXPECT_EQ(window->StatusPanelText(0).rfind(L"错误: ", 0), 0u);
+    EXPECT_EQ(window->StatusPanelText(0).rfind(L"错误: ", 0), 0u)
+        << app::Utf8FromWide(window->StatusPanelText(0)) << " / "
+        << logic.StatusText(app::kRemarkPanel) << " / caret line " << Caret().line;
     Type(" 1");
     ASSERT_TRUE(PumpUntil([&] { return logic.LastCheck().marks.empty(); }));
     EXPECT_EQ(window->StatusPanelText(0), L"机器码: 6 字节");
