@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace app {
 namespace {
@@ -129,19 +130,20 @@ QWidget* TrialRunDialog::MakeButtons() {
     auto* bar = new QWidget;
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);
-    const auto add = [this, layout](const char* caption, void (TrialRunController::*action)()) {
+    const auto add = [this, layout](const char* caption, std::function<void()> action) {
         auto* button = new QPushButton(QString::fromUtf8(caption));
         button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, action] { (m_controller.*action)(); });
+        connect(button, &QPushButton::clicked, this, std::move(action));
         layout->addWidget(button);
         return button;
     };
-    m_run = add("运行(&R)", &TrialRunController::Run);
-    m_step = add("单步(&T)", &TrialRunController::Step);
-    m_stepOver = add("单步跳过(&O)", &TrialRunController::StepOver);
-    m_runToCursor = add("运行到光标处(&C)", &TrialRunController::RunToCursor);
-    m_runToEnd = add("运行到结束(&E)", &TrialRunController::RunToEnd);
-    m_reset = add("重置(&Z)", &TrialRunController::Reset);
+    TrialRunController& controller = m_controller;
+    m_run = add("运行(&R)", [&controller] { controller.Run(); });
+    m_step = add("单步(&T)", [&controller] { controller.Step(); });
+    m_stepOver = add("单步跳过(&O)", [&controller] { controller.StepOver(); });
+    m_runToCursor = add("运行到光标处(&C)", [&controller] { controller.RunToCursor(); });
+    m_runToEnd = add("运行到结束(&E)", [&controller] { controller.RunToEnd(); });
+    m_reset = add("重置(&Z)", [&controller] { controller.Reset(); });
     layout->addStretch(1);
     m_close = new QPushButton(QStringLiteral("关闭"));
     m_close->setAutoDefault(false);
