@@ -8,6 +8,8 @@
 
 #include "app/importer/disassembly.h"
 #include "app/importer/importer.h"
+#include "app/nasm/code_page_text.h"
+#include "app/nasm/inline_code.h"
 #include "app/nasm/nasm_tools.h"
 #include "app/nasm/quiet_assembly.h"
 #include "bench/bench_timing.h"
@@ -62,13 +64,10 @@ std::vector<uint8_t> Binary(nasm::QuietAssembler& assembler, const std::string& 
     return result.binary;
 }
 
+// The statement a build writes for these bytes, as the import dialog receives it (UTF-8).
 std::string StatementOf(const std::vector<uint8_t>& bytes) {
-    std::string text = "置入代码 ({";
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (i) text += ", ";
-        text += std::to_string(bytes[i]);
-    }
-    return text + "})";
+    return nasm::CodePageToUtf8(nasm::InlineStatement(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
 }
 
 }  // namespace

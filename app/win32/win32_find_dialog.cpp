@@ -5,6 +5,7 @@
 #include "app/win32/win32_dialog_font.h"
 #include "app/win32/win32_dialog_owner.h"
 #include "app/win32/win32_dialog_text.h"
+#include "app/win32/win32_modal_box.h"
 
 namespace app::dlg {
 namespace {
@@ -50,29 +51,6 @@ void OnFind(HWND dialog, FindWindow& window) {
     }
 }
 
-INT_PTR CALLBACK FindProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* window = reinterpret_cast<FindWindow*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    switch (message) {
-        case WM_INITDIALOG:
-            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-            Initialise(dialog, *reinterpret_cast<FindWindow*>(lParam));
-            return FALSE;  // the focus was set
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK && window != nullptr) {
-                OnFind(dialog, *window);
-                return TRUE;
-            }
-            if (LOWORD(wParam) == IDCANCEL) {
-                EndDialog(dialog, IDCANCEL);
-                return TRUE;
-            }
-            break;
-        default:
-            break;
-    }
-    return FALSE;
-}
-
 }  // namespace
 
 void RunFindDialog(HWND owner, SearchWindows& search, const FindOptions& options,
@@ -80,7 +58,8 @@ void RunFindDialog(HWND owner, SearchWindows& search, const FindOptions& options
     const ModalOwner modal(owner);
     FindWindow window{search, options, seed};
     DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PELLICOR_FIND), modal.Window(),
-                    FindProc, reinterpret_cast<LPARAM>(&window));
+                    ModalBoxProc<FindWindow, Initialise, OnFind>,
+                    reinterpret_cast<LPARAM>(&window));
 }
 
 }  // namespace app::dlg

@@ -6,6 +6,7 @@
 #include "app/win32/win32_dialog_font.h"
 #include "app/win32/win32_dialog_owner.h"
 #include "app/win32/win32_dialog_text.h"
+#include "app/win32/win32_modal_box.h"
 
 namespace app::dlg {
 namespace {
@@ -50,29 +51,6 @@ void Confirm(HWND dialog, ImportBox& box) {
     EndDialog(dialog, IDOK);
 }
 
-INT_PTR CALLBACK ImportProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* box = reinterpret_cast<ImportBox*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    switch (message) {
-        case WM_INITDIALOG:
-            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-            Initialise(dialog, *reinterpret_cast<ImportBox*>(lParam));
-            return FALSE;  // the focus was set
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK && box != nullptr) {
-                Confirm(dialog, *box);
-                return TRUE;
-            }
-            if (LOWORD(wParam) == IDCANCEL) {
-                EndDialog(dialog, IDCANCEL);
-                return TRUE;
-            }
-            break;
-        default:
-            break;
-    }
-    return FALSE;
-}
-
 }  // namespace
 
 std::wstring WithCrLf(const std::wstring& text) {
@@ -101,9 +79,9 @@ std::optional<ImportTextAnswer> RunImportDialog(HWND owner, const ImportTextRequ
         const std::wstring clipboard = ClipboardText(modal.Window());
         if (request.clipboardFits(Utf8FromWide(clipboard))) box.text = clipboard;
     }
-    const INT_PTR result =
-        DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PELLICOR_IMPORT),
-                        modal.Window(), ImportProc, reinterpret_cast<LPARAM>(&box));
+    const INT_PTR result = DialogBoxParamW(
+        GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PELLICOR_IMPORT), modal.Window(),
+        ModalBoxProc<ImportBox, Initialise, Confirm>, reinterpret_cast<LPARAM>(&box));
     if (result != IDOK) return std::nullopt;
     return box.answer;
 }

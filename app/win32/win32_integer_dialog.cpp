@@ -6,6 +6,7 @@
 #include "app/win32/win32_dialog_forms.h"
 #include "app/win32/win32_dialog_owner.h"
 #include "app/win32/win32_dialog_text.h"
+#include "app/win32/win32_modal_box.h"
 
 namespace app::dlg {
 namespace {
@@ -41,37 +42,14 @@ void Confirm(HWND dialog, IntegerBox& box) {
     EndDialog(dialog, IDOK);
 }
 
-INT_PTR CALLBACK IntegerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* box = reinterpret_cast<IntegerBox*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    switch (message) {
-        case WM_INITDIALOG:
-            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-            Initialise(dialog, *reinterpret_cast<IntegerBox*>(lParam));
-            return FALSE;  // the focus was set
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK && box != nullptr) {
-                Confirm(dialog, *box);
-                return TRUE;
-            }
-            if (LOWORD(wParam) == IDCANCEL) {
-                EndDialog(dialog, IDCANCEL);
-                return TRUE;
-            }
-            break;
-        default:
-            break;
-    }
-    return FALSE;
-}
-
 }  // namespace
 
 std::optional<int> RunIntegerDialog(HWND owner, const IntegerRequest& request) {
     const ModalOwner modal(owner);
     IntegerBox box{request, std::nullopt};
-    const INT_PTR result =
-        DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PELLICOR_INTEGER),
-                        modal.Window(), IntegerProc, reinterpret_cast<LPARAM>(&box));
+    const INT_PTR result = DialogBoxParamW(
+        GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PELLICOR_INTEGER), modal.Window(),
+        ModalBoxProc<IntegerBox, Initialise, Confirm>, reinterpret_cast<LPARAM>(&box));
     if (result != IDOK) return std::nullopt;
     return box.value;
 }

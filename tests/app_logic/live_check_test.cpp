@@ -102,12 +102,7 @@ TEST_F(LiveLogic, ClosingDuringARunCancelsItAndItsEndFindsNobody) {
 // Checking never touches the document: no change of text, no undo step, no modified flag.
 TEST_F(LiveLogic, TheCheckLeavesTheDocumentAlone) {
     EnableGated();
-    runner->answer = [](const std::string&) {
-        nasm::QuietAssembly run;
-        run.ran = true;
-        run.messages = {{1, true, "parser: instruction expected"}};
-        return run;
-    };
+    runner->answer = ErrorOnLineOne("parser: instruction expected");
     Type("foo");
     Editor().SetFlag(EditorFlag::Modified, false);
     const bool canUndo = Editor().Flag(EditorFlag::CanUndo);
@@ -124,12 +119,7 @@ TEST_F(LiveLogic, TheCheckLeavesTheDocumentAlone) {
 // dropped, and the new text is checked after the idle time.
 TEST_F(LiveLogic, ANewDocumentClearsTheMarksAndDropsTheRunUnderWay) {
     EnableGated();
-    runner->answer = [](const std::string&) {
-        nasm::QuietAssembly run;
-        run.ran = true;
-        run.messages = {{1, true, "symbol `x' not defined"}};
-        return run;
-    };
+    runner->answer = ErrorOnLineOne("symbol `x' not defined");
     Type("x");
     ASSERT_TRUE(CheckNowAfterRelease());
     ASSERT_EQ(recorder->marks.size(), 1u);
@@ -153,12 +143,7 @@ TEST_F(LiveLogic, ANewDocumentClearsTheMarksAndDropsTheRunUnderWay) {
 // An imported routine is a new document too: the old text's bytes and marks go at once.
 TEST_F(LiveLogic, AnImportClearsWhatTheOldTextShowedAndChecksTheNewOne) {
     EnableGated();
-    runner->answer = [](const std::string&) {
-        nasm::QuietAssembly run;
-        run.ran = true;
-        run.messages = {{1, true, "symbol `x' not defined"}};
-        return run;
-    };
+    runner->answer = ErrorOnLineOne("symbol `x' not defined");
     Type("x");
     ASSERT_TRUE(CheckNowAfterRelease());
     ASSERT_EQ(recorder->marks.size(), 1u);

@@ -84,6 +84,16 @@ private:
     std::deque<std::function<void()>> m_posted;
 };
 
+// A run that fails with one error on line 1.
+inline std::function<nasm::QuietAssembly(const std::string&)> ErrorOnLineOne(std::string message) {
+    return [message](const std::string&) {
+        nasm::QuietAssembly run;
+        run.ran = true;
+        run.messages = {{1, true, message}};
+        return run;
+    };
+}
+
 // Runs end only when the test releases them. A cancelled run ends at once, unless
 // `lingerAfterCancel` makes it wait for its release too (an assembler slow to die).
 class GatedRunner final : public app::LiveCheckRunner {

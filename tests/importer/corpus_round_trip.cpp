@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "app/importer/importer.h"
+#include "app/nasm/code_page_text.h"
+#include "app/nasm/inline_code.h"
 #include "app/nasm/quiet_assembly.h"
 #include "platform/utf8_path.h"
 
@@ -29,13 +31,10 @@ std::string ReadFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The statement a build writes for these bytes, as the import dialog receives it (UTF-8).
 std::string StatementOf(const std::vector<uint8_t>& bytes) {
-    std::string text = "置入代码 ({";
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (i) text += ", ";
-        text += std::to_string(bytes[i]);
-    }
-    return text + "})";
+    return nasm::CodePageToUtf8(nasm::InlineStatement(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
 }
 
 // Some sources make the assembler run for minutes (millions of sections); they are left out
