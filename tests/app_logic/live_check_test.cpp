@@ -79,8 +79,10 @@ TEST_F(LiveLogic, ABurstOfTypingGivesOneRunAndManyBurstsNeverOverlap) {
         if (burst % 4 == 0) runner->Release();
         while (liveShell.PostsWaiting() > 0) liveShell.RunNextPost();
     }
+    // A run of an earlier text may have been shown already, when its end was handed back
+    // before the next key; the last text's own run still follows.
     liveShell.FireTimer();
-    for (int i = 0; i < 40 && logic->LastCheck().summary.empty(); ++i) {
+    for (int i = 0; i < 40 && logic->LastCheck().summary != "机器码: 20 字节"; ++i) {
         runner->Release();
         ASSERT_TRUE(liveShell.RunNextPost());
     }
