@@ -130,9 +130,12 @@ bool AppLogic::SaveDocument(bool force) {
     const bool saved = m_editor.SaveToFile(path, overLossySource);
     // The caption names a file only once the document really is in it.
     if (saved) {
+        // %include is searched in the document's folder: a new folder may change the check.
+        const bool movedFolder = m_currentPath.empty() || FolderOf(m_currentPath) != FolderOf(path);
         m_currentPath = path;
         RememberFile(path);
         m_trial->DocumentSaved();
+        if (movedFolder) CheckWhenIdle();
     }
     UpdateTitle();
     if (!saved) {

@@ -162,6 +162,25 @@ TEST_F(LiveLogic, AnErrorInAnIncludedFileIsReportedWithoutALineOfItsOwn) {
     EXPECT_TRUE(recorder->bytesTexts.empty());
 }
 
+// The same text saved where its %include is found: checked again without a key pressed.
+TEST_F(LiveLogic, SavingIntoAnotherFolderChecksTheTextThere) {
+    folder.Write("lib/defs.inc", "%define ANSWER 42\r\n");
+    EnableAssembler();
+    Replace("%include \"defs.inc\"\r\nmov eax, ANSWER\r\nret\r\n");
+    ASSERT_TRUE(CheckNow());
+    ASSERT_FALSE(recorder->marks.empty());  // no defs.inc beside a new document
+
+    dialogs.QueueSaveFile(folder.File("lib/answer.asm"));
+    ASSERT_TRUE(logic->SaveDocument(true));
+    ASSERT_TRUE(CheckNow());
+    EXPECT_TRUE(recorder->marks.empty());
+    EXPECT_EQ(logic->LastCheck().summary, "机器码: 6 字节");
+
+    dialogs.QueueSaveFile(folder.File("lib/copy.asm"));  // the same folder: nothing to redo
+    ASSERT_TRUE(logic->SaveDocument(true));
+    EXPECT_FALSE(liveShell.FireTimer());
+}
+
 TEST_F(LiveLogic, ShowingTheBytesIsAViewSettingRemembered) {
     EXPECT_FALSE(logic->BytesMarginShown());  // off by default
     logic->MenuOpening(app::Menu::View);
