@@ -95,7 +95,8 @@ public:
     // ---- background check ----
     // From now on the document is assembled in the background whenever the user stops typing
     // (the shell's idle timer and UI-thread calls); marks, bytes and the status bar follow.
-    // Without this call nothing is assembled in the background.
+    // Long trial runs go to a worker thread too. Without this call nothing is assembled in the
+    // background and trial runs run on the caller's thread.
     void EnableLiveCheck(LiveCheckShell& shell,
                          std::unique_ptr<LiveCheckRunner> runner = MakeAssemblerRunner());
     // What the last run that was not overtaken found; empty before any.

@@ -12,6 +12,9 @@ void AppLogic::EnableLiveCheck(LiveCheckShell& shell, std::unique_ptr<LiveCheckR
     m_liveCheck = std::make_unique<LiveCheck>(
         shell, std::move(runner), [this] { return CheckInputs(); },
         [this](const nasm::QuietAssembly& run) { ShowCheck(run); });
+    // Trial runs hand their ends back the same way, so a long one never freezes the window.
+    m_trial->RunInBackground(
+        [&shell](std::function<void()> work) { shell.PostToUiThread(std::move(work)); });
 }
 
 nasm::QuietAssemblyInputs AppLogic::CheckInputs() {

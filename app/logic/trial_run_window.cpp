@@ -64,9 +64,14 @@ std::string MissingEmulatorText() {
 
 TrialRunController::TrialRunController(EditorProxy& editor,
                                        std::function<std::string()> documentPath)
-    : m_editor(editor), m_documentPath(std::move(documentPath)) {}
+    : m_editor(editor),
+      m_documentPath(std::move(documentPath)),
+      m_owner(std::make_shared<Owner>(Owner{this})) {}
 
-TrialRunController::~TrialRunController() = default;
+TrialRunController::~TrialRunController() {
+    m_owner->controller = nullptr;
+    AbandonDrive();
+}
 
 bool TrialRunController::SessionActive() const {
     return m_session != nullptr;
@@ -89,12 +94,14 @@ void TrialRunController::Attach(TrialRunView& view) {
 
 void TrialRunController::Detach() {
     if (m_view != nullptr) RememberSetup(m_view->Setup());
+    AbandonDrive();
     m_session.reset();
     MarkLine(0);
     m_view = nullptr;
 }
 
 void TrialRunController::DocumentReplaced() {
+    AbandonDrive();
     m_session.reset();
     m_report.reset();
     MarkLine(0);
@@ -124,13 +131,13 @@ bool TrialRunController::EmulatorMissing() {
 // ---- the buttons ----
 
 void TrialRunController::Run() {
-    if (m_view == nullptr) return;
+    if (m_view == nullptr || m_running) return;
     Reset();
     if (!StartSession()) return;
-    m_session->RunToEnd();
-    AfterStep();
+    Drive([](emulator::TrialSession& session) { session.RunToEnd(); });
 }
 
+// One instruction is quick: it stays on this thread, so stepping shows no busy state between.
 void TrialRunController::Step() {
     if (!EnsureSession()) return;
     m_session->Step();
@@ -139,25 +146,23 @@ void TrialRunController::Step() {
 
 void TrialRunController::StepOver() {
     if (!EnsureSession()) return;
-    m_session->StepOver();
-    AfterStep();
+    Drive([](emulator::TrialSession& session) { session.StepOver(); });
 }
 
 // A caret on a line without code (a comment, a label) runs to the next line that has some.
 void TrialRunController::RunToCursor() {
     const int line = m_editor.GetCaretPosition(false).line + 1;
     if (!EnsureSession()) return;
-    m_session->RunToLine(line);
-    AfterStep();
+    Drive([line](emulator::TrialSession& session) { session.RunToLine(line); });
 }
 
 void TrialRunController::RunToEnd() {
     if (!EnsureSession()) return;
-    m_session->RunToEnd();
-    AfterStep();
+    Drive([](emulator::TrialSession& session) { session.RunToEnd(); });
 }
 
 void TrialRunController::Reset() {
+    AbandonDrive();
     m_session.reset();
     m_report.reset();
     MarkLine(0);
@@ -220,7 +225,7 @@ bool TrialRunController::StartSession() {
 
 // A session to step: the one paused, else a new one (a finished run starts afresh).
 bool TrialRunController::EnsureSession() {
-    if (m_view == nullptr) return false;
+    if (m_view == nullptr || m_running) return false;
     m_notice.clear();
     if (m_session && m_session->Ended()) Reset();
     // Stepping code the editor no longer shows would mark the wrong lines: start again.
@@ -229,6 +234,44 @@ bool TrialRunController::EnsureSession() {
         m_notice = "代码已改动，已重新汇编并从头开始。\n";
     }
     return m_session != nullptr || StartSession();
+}
+
+void TrialRunController::Drive(std::function<void(emulator::TrialSession&)> go) {
+    if (!m_post) {
+        go(*m_session);
+        AfterStep();
+        return;
+    }
+    m_running = true;
+    const uint64_t drive = ++m_drive;
+    m_view->ShowReport(std::exchange(m_notice, std::string()) + "正在运行……按“停止”可以中断。");
+    UpdateButtons();
+    m_worker = std::thread(
+        [session = m_session.get(), go = std::move(go), post = m_post, owner = m_owner, drive] {
+            go(*session);
+            post([owner, drive] {
+                if (owner->controller != nullptr) owner->controller->DriveEnded(drive);
+            });
+        });
+}
+
+// A run abandoned since (reset, closed, another document) has nothing left to show.
+void TrialRunController::DriveEnded(uint64_t drive) {
+    if (!m_running || drive != m_drive) return;
+    m_worker.join();
+    m_running = false;
+    AfterStep();
+}
+
+void TrialRunController::AbandonDrive() {
+    if (!m_worker.joinable()) return;
+    if (m_running && m_session) m_session->Cancel();
+    m_worker.join();
+    m_running = false;
+}
+
+void TrialRunController::Stop() {
+    if (m_running && m_session) m_session->Cancel();
 }
 
 void TrialRunController::AfterStep() {
@@ -265,9 +308,13 @@ void TrialRunController::ShowState() {
 void TrialRunController::UpdateButtons() {
     if (m_view == nullptr) return;
     TrialButtons buttons;
-    // A finished run starts afresh on any button but 重置, so only 重置 waits for a session.
-    // Without an emulator the buttons stay live and say so when pressed.
-    buttons.reset = m_session != nullptr;
+    if (m_running) {
+        buttons = TrialButtons{false, false, false, false, false, false, true};
+    } else {
+        // A finished run starts afresh on any button but 重置, so only 重置 waits for a
+        // session. Without an emulator the buttons stay live and say so when pressed.
+        buttons.reset = m_session != nullptr;
+    }
     m_view->EnableButtons(buttons);
 }
 

@@ -5,9 +5,11 @@
 // buttons.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/logic/trial_setup.h"
@@ -38,6 +40,7 @@ struct TrialButtons {
     bool runToCursor = true;
     bool runToEnd = true;
     bool reset = false;
+    bool stop = false;  // only while a run goes on in the background
     friend bool operator==(const TrialButtons&, const TrialButtons&) = default;
 };
 
@@ -69,6 +72,12 @@ public:
 
     // The shell's way of opening (or raising) its window, which then calls Attach.
     void SetWindowOpener(std::function<void()> open) { m_openWindow = std::move(open); }
+    // Hands a call to the UI thread, from any thread.
+    using UiPoster = std::function<void(std::function<void()>)>;
+    // Runs that may take long (运行, 单步跳过, 运行到光标处, 运行到结束) then go to a worker
+    // thread, so the window stays live and 停止 can end them; without a poster they run on the
+    // caller's thread.
+    void RunInBackground(UiPoster post) { m_post = std::move(post); }
     // The command 试运行…: opens the window; a window already open is given the current
     // document's setup when the document changed.
     void Open();
@@ -90,9 +99,12 @@ public:
     void RunToCursor();  // 运行到光标处: to the caret's line (or the next one with code)
     void RunToEnd();     // 运行到结束
     void Reset();        // 重置: ends the session
+    void Stop();         // 停止: the run going on in the background stops where it is
 
     // ---- state ----
     bool SessionActive() const;
+    // A run goes on in the background (its end has not been handed back yet).
+    bool Running() const { return m_running; }
     TrialSetupMemory& Memory() { return m_memory; }
     // The report of the run that ended last; null before any and after 重置.
     const emulator::Report* LastReport() const { return m_report.get(); }
@@ -100,7 +112,17 @@ public:
     int ExecutionLine() const { return m_executionLine; }
 
 private:
+    // Handed to the worker's posted end: null once the controller is gone.
+    struct Owner {
+        TrialRunController* controller = nullptr;
+    };
+
     bool StartSession();
+    // Runs `go` on the session, in the background when a poster is set, then shows the state.
+    void Drive(std::function<void(emulator::TrialSession&)> go);
+    void DriveEnded(uint64_t drive);
+    // Ends a background run at once (cancelled, its thread joined) before the session goes.
+    void AbandonDrive();
     bool EnsureSession();
     void Finish();
     void AfterStep();
@@ -123,6 +145,11 @@ private:
     std::string m_sessionText;  // the editor's text the session was assembled from
     std::string m_notice;       // said once before the next pause
     int m_executionLine = 0;
+    UiPoster m_post;
+    std::shared_ptr<Owner> m_owner;
+    std::thread m_worker;
+    uint64_t m_drive = 0;  // counts background runs; a posted end belongs to one of them
+    bool m_running = false;
 };
 
 }  // namespace app

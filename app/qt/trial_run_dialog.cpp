@@ -144,6 +144,8 @@ QWidget* TrialRunDialog::MakeButtons() {
     m_runToCursor = add("运行到光标处(&C)", [&controller] { controller.RunToCursor(); });
     m_runToEnd = add("运行到结束(&E)", [&controller] { controller.RunToEnd(); });
     m_reset = add("重置(&Z)", [&controller] { controller.Reset(); });
+    m_stop = add("停止(&P)", [&controller] { controller.Stop(); });
+    m_stop->setToolTip(QStringLiteral("中断正在进行的运行"));
     layout->addStretch(1);
     m_close = new QPushButton(QStringLiteral("关闭"));
     m_close->setAutoDefault(false);
@@ -262,6 +264,7 @@ void TrialRunDialog::EnableButtons(const TrialButtons& buttons) {
     m_runToCursor->setEnabled(buttons.runToCursor);
     m_runToEnd->setEnabled(buttons.runToEnd);
     m_reset->setEnabled(buttons.reset);
+    m_stop->setEnabled(buttons.stop);
 }
 
 void TrialRunDialog::closeEvent(QCloseEvent* event) {

@@ -47,6 +47,7 @@ public:
     QPushButton* RunToCursorButton() const { return m_runToCursor; }
     QPushButton* RunToEndButton() const { return m_runToEnd; }
     QPushButton* ResetButton() const { return m_reset; }
+    QPushButton* StopButton() const { return m_stop; }
     QPushButton* CloseButton() const { return m_close; }
     QTableWidget* RegisterTable() const { return m_registers; }
     QTableWidget* StackTable() const { return m_stack; }
@@ -81,6 +82,7 @@ private:
     QPushButton* m_runToCursor = nullptr;
     QPushButton* m_runToEnd = nullptr;
     QPushButton* m_reset = nullptr;
+    QPushButton* m_stop = nullptr;
     QPushButton* m_close = nullptr;
     QTableWidget* m_registers = nullptr;
     QTableWidget* m_stack = nullptr;

@@ -160,6 +160,9 @@ bool TrialRunDialog::OnCommand(int id, int notification) {
         case IDC_TRIAL_RESET:
             m_controller.Reset();
             return true;
+        case IDC_TRIAL_STOP:
+            m_controller.Stop();
+            return true;
         case IDCANCEL:
             Close();
             return true;
@@ -290,8 +293,15 @@ void TrialRunDialog::EnableButtons(const TrialButtons& buttons) {
         {IDC_TRIAL_RUN_TO_CURSOR, buttons.runToCursor},
         {IDC_TRIAL_RUN_TO_END, buttons.runToEnd},
         {IDC_TRIAL_RESET, buttons.reset},
+        {IDC_TRIAL_STOP, buttons.stop},
     };
     for (const auto& [id, enabled] : states) EnableWindow(GetDlgItem(m_window, id), enabled);
+    // A disabled button keeps the focus and then takes no keys: hand it to the live one.
+    HWND focus = GetFocus();
+    if (focus != nullptr && IsChild(m_window, focus) && !IsWindowEnabled(focus)) {
+        HWND next = GetDlgItem(m_window, buttons.stop ? IDC_TRIAL_STOP : IDC_TRIAL_RUN);
+        SendMessageW(m_window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+    }
 }
 
 // The session ends with the window; the owner gets the activation back first, so the main

@@ -2,6 +2,7 @@
 // controls typed into and its buttons pressed, the report, the lists with changed values and
 // the caret on the current line; the setup comes back when it is opened again.
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -9,6 +10,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 
 #include "app/emulator/trial_run.h"
 #include "app/qt/trial_run_dialog.h"
@@ -26,6 +28,18 @@ struct TrialWindow : AppWindow {
         item->trigger();
         QApplication::processEvents();
         return window->TrialRunWindow();
+    }
+
+    // Runs go on in the background: the event loop hands their end back. A minute is far
+    // beyond any run here, so reaching it fails.
+    bool WaitForTheRun() {
+        QElapsedTimer clock;
+        clock.start();
+        while (window->Logic().Trial().Running()) {
+            if (clock.elapsed() > 60000) return false;
+            QTest::qWait(10);
+        }
+        return true;
     }
 
     static void TypeArgument(app::TrialRunDialog& dialog, int row, int type, const QString& value) {
@@ -84,6 +98,7 @@ TEST_F(TrialWindow, RunsAWrongRetThenTheFixAndStepsWithTheCaretFollowing) {
     TypeArgument(*dialog, 0, 0, QStringLiteral("2"));
     TypeArgument(*dialog, 1, 0, QStringLiteral("0x28"));
     dialog->RunButton()->click();
+    ASSERT_TRUE(WaitForTheRun());
     const QString wrong = dialog->ReportBox()->toPlainText();
     EXPECT_TRUE(wrong.contains(QStringLiteral("ret 8"))) << wrong.toStdString();
     EXPECT_EQ(ListValue(dialog->RegisterTable(), QStringLiteral("EAX")),
@@ -95,6 +110,7 @@ TEST_F(TrialWindow, RunsAWrongRetThenTheFixAndStepsWithTheCaretFollowing) {
         "push ebp\r\nmov ebp, esp\r\nmov eax, [ebp+8]\r\nadd eax, [ebp+12]\r\npop ebp\r\n"
         "ret 8\r\n");
     dialog->RunButton()->click();
+    ASSERT_TRUE(WaitForTheRun());
     ASSERT_NE(window->Logic().Trial().LastReport(), nullptr);
     EXPECT_TRUE(window->Logic().Trial().LastReport()->ChecksPassed())
         << dialog->ReportBox()->toPlainText().toStdString();
@@ -108,8 +124,10 @@ TEST_F(TrialWindow, RunsAWrongRetThenTheFixAndStepsWithTheCaretFollowing) {
     EXPECT_TRUE(changed);
     EXPECT_EQ(dialog->StackTable()->rowCount(), static_cast<int>(emulator::kStackTopDwords));
     dialog->StepOverButton()->click();
+    ASSERT_TRUE(WaitForTheRun());
     EXPECT_EQ(Caret().line, 3);
     dialog->RunToEndButton()->click();
+    ASSERT_TRUE(WaitForTheRun());
     EXPECT_TRUE(window->Logic().Trial().LastReport()->ChecksPassed());
 
     // Closed and opened again: the arguments are still there.
@@ -119,6 +137,30 @@ TEST_F(TrialWindow, RunsAWrongRetThenTheFixAndStepsWithTheCaretFollowing) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->ArgumentCountBox()->value(), 2);
     EXPECT_EQ(dialog->ValueBox(1)->text(), QStringLiteral("0x28"));
+}
+
+// An endless loop runs while the window stays live: only 停止 can be pressed, and pressing it
+// ends the run on the loop's line.
+TEST_F(TrialWindow, StopEndsAnEndlessLoopWhileTheWindowStaysLive) {
+    if (!emulator::EmulatorAvailable()) GTEST_SKIP() << "no emulator in this build";
+    SetText("nop\r\nagain:\r\njmp again\r\n");
+    app::TrialRunDialog* dialog = OpenFromMenu();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->StopButton()->isEnabled());
+    dialog->RunButton()->click();
+    QApplication::processEvents();  // the window handles its events meanwhile
+    ASSERT_TRUE(window->Logic().Trial().Running());
+    EXPECT_TRUE(dialog->StopButton()->isEnabled());
+    EXPECT_FALSE(dialog->RunButton()->isEnabled());
+    EXPECT_FALSE(dialog->StepButton()->isEnabled());
+    EXPECT_TRUE(dialog->ReportBox()->toPlainText().contains(QStringLiteral("停止")));
+    dialog->StopButton()->click();
+    ASSERT_TRUE(WaitForTheRun());
+    EXPECT_TRUE(dialog->ReportBox()->toPlainText().contains(QStringLiteral("运行被中止")))
+        << dialog->ReportBox()->toPlainText().toStdString();
+    EXPECT_EQ(Caret().line, 2);
+    EXPECT_TRUE(dialog->RunButton()->isEnabled());
+    EXPECT_FALSE(dialog->StopButton()->isEnabled());
 }
 
 TEST_F(TrialWindow, ABadArgumentIsExplainedBesideItsRow) {

@@ -4,6 +4,7 @@
 #include "app/emulator/trial_run.h"
 
 #include "app/logic/editor_text.h"
+#include "tests/app_logic/live_fixture.h"
 #include "tests/app_logic/trial_fixture.h"
 
 namespace logictest {
@@ -239,6 +240,102 @@ TEST_F(TrialLogic, ClosingTheWindowEndsTheSessionAndClearsTheMark) {
     EXPECT_FALSE(Trial().SessionActive());
     EXPECT_EQ(Trial().ExecutionLine(), 0);
     EXPECT_EQ(EditorMarkedLine(), 0);
+}
+
+// Long runs on a worker, their ends handed back through a queue the test runs by hand.
+struct TrialInBackground : TrialLogic {
+    FakeLiveShell poster;
+
+    void SetUp() override {
+        TrialLogic::SetUp();
+        Trial().RunInBackground(
+            [this](std::function<void()> work) { poster.PostToUiThread(std::move(work)); });
+    }
+    void RunEndlessLoop() {
+        OpenWindow();
+        Arguments({});
+        Editor().SetText("nop\r\nagain:\r\njmp again\r\n");
+        Trial().Run();
+    }
+};
+
+// The window stays live with only 停止 to press; 停止 ends an endless loop where it is, with
+// the report and the caret on the loop's line.
+TEST_F(TrialInBackground, StopEndsAnEndlessLoopOnItsLine) {
+    SKIP_WITHOUT_EMULATOR();
+    RunEndlessLoop();
+    ASSERT_TRUE(Trial().Running()) << window.report;
+    EXPECT_EQ(window.buttons, (app::TrialButtons{false, false, false, false, false, false, true}));
+    EXPECT_NE(window.report.find("正在运行"), std::string::npos) << window.report;
+    Trial().Step();  // ignored while the run goes on
+    Trial().RunToEnd();
+    EXPECT_TRUE(Trial().Running());
+
+    Trial().Stop();
+    ASSERT_TRUE(poster.RunNextPost());
+    EXPECT_FALSE(Trial().Running());
+    ASSERT_NE(Trial().LastReport(), nullptr);
+    const std::optional<emulator::Fault>& fault = Trial().LastReport()->fault;
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_EQ(fault->kind, emulator::Fault::Kind::Cancelled);
+    EXPECT_EQ(fault->line, 3);
+    EXPECT_NE(window.report.find("运行被中止"), std::string::npos) << window.report;
+    EXPECT_EQ(Trial().ExecutionLine(), 3);
+    EXPECT_EQ(Caret().line, 2);
+    EXPECT_TRUE(window.buttons.run);
+    EXPECT_FALSE(window.buttons.stop);
+    EXPECT_EQ(poster.PostsWaiting(), 0u);
+}
+
+// A run that finishes by itself is shown when its end comes back, stepping stays on this
+// thread, and stepping over a call goes to the worker like a run.
+TEST_F(TrialInBackground, ARunsEndIsShownWhenHandedBack) {
+    SKIP_WITHOUT_EMULATOR();
+    OpenWindow();
+    Arguments({Int("2"), Int("40")});
+    Editor().SetText(AddTwo("ret 8"));
+    Trial().Run();
+    EXPECT_EQ(Trial().LastReport(), nullptr);  // not before its end is handed back
+    ASSERT_TRUE(poster.RunNextPost());
+    ASSERT_NE(Trial().LastReport(), nullptr) << window.report;
+    EXPECT_TRUE(Trial().LastReport()->ChecksPassed()) << window.report;
+    EXPECT_EQ(window.Value("EAX"), "0000002A");
+
+    Trial().Step();
+    EXPECT_FALSE(Trial().Running());
+    EXPECT_EQ(Trial().ExecutionLine(), 2);
+    Trial().StepOver();
+    ASSERT_TRUE(poster.RunNextPost());
+    EXPECT_EQ(Trial().ExecutionLine(), 3);
+}
+
+// Closing the window, another document or the program going during a run ends it at once; its
+// end, handed back later, finds nothing to show.
+TEST_F(TrialInBackground, ClosingOrLeavingDuringARunEndsItAtOnce) {
+    SKIP_WITHOUT_EMULATOR();
+    RunEndlessLoop();
+    ASSERT_TRUE(Trial().Running());
+    Trial().Detach();
+    EXPECT_FALSE(Trial().Running());
+    EXPECT_FALSE(Trial().SessionActive());
+    EXPECT_EQ(EditorMarkedLine(), 0);
+    ASSERT_TRUE(poster.RunNextPost());
+    EXPECT_EQ(Trial().LastReport(), nullptr);
+
+    RunEndlessLoop();
+    ASSERT_TRUE(Trial().Running());
+    Editor().SetFlag(app::EditorFlag::Modified, false);  // nothing to ask about
+    logic->Run(app::Command::New);
+    EXPECT_FALSE(Trial().Running());
+    ASSERT_TRUE(poster.RunNextPost());
+    EXPECT_EQ(Trial().LastReport(), nullptr);
+    EXPECT_TRUE(window.buttons.run);
+
+    Editor().SetText("again:\r\njmp again\r\n");
+    Trial().Run();
+    ASSERT_TRUE(Trial().Running());
+    logic.reset();
+    ASSERT_TRUE(poster.RunNextPost());  // a no-op, not a crash
 }
 
 TEST_F(TrialLogic, WithoutTheEmulatorTheWindowSaysSo) {
