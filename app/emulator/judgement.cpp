@@ -177,7 +177,7 @@ std::string FaultMessage(const Fault& fault) {
                    "）：试运行中没有操作系统。";
         case Fault::Kind::InstructionLimit:
             return "执行的指令数达到上限，停在" + LineText(fault.line) +
-                   "：可能是死循环（上限可以在选项中调整）。";
+                   "：可能是死循环（命令行 pellicor --run 可以用 --max-steps 提高上限）。";
         case Fault::Kind::TimeLimit:
             return "运行时间达到上限，停在" + LineText(fault.line) + "：可能是死循环。";
         case Fault::Kind::Cancelled:

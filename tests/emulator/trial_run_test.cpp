@@ -309,6 +309,8 @@ TEST(TrialRun, EndlessLoopStopsAtTheLimitNamingTheLine) {
     EXPECT_EQ(report.after.eax, 50000u);
     EXPECT_EQ(report.fault->line, 3);
     EXPECT_NE(report.fault->message.find("第 3 行"), std::string::npos);
+    // The limit is raised where it can be: on the command line.
+    EXPECT_NE(report.fault->message.find("--max-steps"), std::string::npos);
     EXPECT_EQ(report.ExitCode(), 5);
 
     options.maxInstructions = 1'000'000'000'000;
