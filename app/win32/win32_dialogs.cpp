@@ -12,16 +12,22 @@
 namespace app {
 namespace {
 
+struct Modeless {
+    HWND window = nullptr;
+    HACCEL keys = nullptr;  // its own hot keys; null when it has none
+};
+
 // The modeless dialogs of every Win32Dialogs; a closed one is dropped when next looked at.
-std::vector<HWND>& ModelessWindows() {
-    static std::vector<HWND> windows;
+std::vector<Modeless>& ModelessWindows() {
+    static std::vector<Modeless> windows;
     return windows;
 }
 
-void Remember(HWND window) {
+void Remember(HWND window, HACCEL keys = nullptr) {
     auto& windows = ModelessWindows();
-    if (window != nullptr && std::find(windows.begin(), windows.end(), window) == windows.end())
-        windows.push_back(window);
+    const auto known = [window](const Modeless& entry) { return entry.window == window; };
+    if (window != nullptr && std::none_of(windows.begin(), windows.end(), known))
+        windows.push_back({window, keys});
 }
 
 }  // namespace
@@ -59,17 +65,22 @@ void Win32Dialogs::AddModeless(HWND dialog) {
     Remember(dialog);
 }
 
+void Win32Dialogs::AddModeless(HWND dialog, HACCEL keys) {
+    Remember(dialog, keys);
+}
+
 void Win32Dialogs::ShowAbout(HWND owner) {
     dlg::RunAboutDialog(owner);
 }
 
 bool Win32Dialogs::PreTranslateMessage(MSG& message) {
     auto& windows = ModelessWindows();
-    std::erase_if(windows, [](HWND window) { return !IsWindow(window); });
+    std::erase_if(windows, [](const Modeless& entry) { return !IsWindow(entry.window); });
     if (message.hwnd == nullptr) return false;
-    for (HWND window : windows) {
-        if (message.hwnd == window || IsChild(window, message.hwnd))
-            return IsDialogMessageW(window, &message) != FALSE;
+    for (const auto& [window, keys] : windows) {
+        if (message.hwnd != window && !IsChild(window, message.hwnd)) continue;
+        if (keys != nullptr && TranslateAcceleratorW(window, keys, &message)) return true;
+        return IsDialogMessageW(window, &message) != FALSE;
     }
     return false;
 }

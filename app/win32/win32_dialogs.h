@@ -43,6 +43,10 @@ public:
     // Other modeless dialogs of the program (the build's windows) join the keyboard handling
     // until they are destroyed.
     static void AddModeless(HWND dialog);
+    // Keys of its own for a modeless dialog (F10, F11): while the focus is in it, `keys` is
+    // tried before the dialog's keyboard handling and sends WM_COMMAND to the dialog. The
+    // table is the caller's and must outlive the dialog.
+    static void AddModeless(HWND dialog, HACCEL keys);
 
 private:
     std::unique_ptr<dlg::ReplaceDialog> m_replace;

@@ -2,6 +2,7 @@
 #include "app/win32/win32_trial_run_dialog.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "app/win32/resources/dialog_ids.h"
 #include "app/win32/win32_dialog_font.h"
@@ -72,6 +73,8 @@ std::wstring EditBoxText(const std::string& utf8) {
 
 TrialRunDialog::TrialRunDialog(HWND owner, TrialRunController& controller)
     : m_controller(controller) {
+    ACCEL keys[] = {{FVIRTKEY, VK_F11, IDC_TRIAL_STEP}, {FVIRTKEY, VK_F10, IDC_TRIAL_STEP_OVER}};
+    m_stepKeys = CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
     CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PELLICOR_TRIAL_RUN), owner,
                        Proc, reinterpret_cast<LPARAM>(this));
     if (m_window != nullptr) m_controller.Attach(*this);
@@ -79,6 +82,7 @@ TrialRunDialog::TrialRunDialog(HWND owner, TrialRunController& controller)
 
 TrialRunDialog::~TrialRunDialog() {
     if (m_window != nullptr) Close();
+    if (m_stepKeys != nullptr) DestroyAcceleratorTable(m_stepKeys);
 }
 
 INT_PTR CALLBACK TrialRunDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -124,7 +128,7 @@ void TrialRunDialog::Initialise() {
     PrepareList(m_window, IDC_TRIAL_REGISTERS, L"寄存器/标志");
     PrepareList(m_window, IDC_TRIAL_STACK, L"栈");
     // Tab, Enter, Escape and the mnemonics through the message loop.
-    Win32Dialogs::AddModeless(m_window);
+    Win32Dialogs::AddModeless(m_window, m_stepKeys);
     CentreOverOwner(m_window);
     FollowCount();
 }

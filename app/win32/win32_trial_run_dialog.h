@@ -45,6 +45,7 @@ private:
 
     TrialRunController& m_controller;
     HWND m_window = nullptr;
+    HACCEL m_stepKeys = nullptr;  // F11 单步, F10 单步跳过
     std::vector<bool> m_registersChanged;
     std::vector<bool> m_stackChanged;
 };

@@ -4,6 +4,7 @@
 #include "app/emulator/trial_run.h"
 #include "app/win32/resources/command_ids.h"
 #include "app/win32/resources/dialog_ids.h"
+#include "app/win32/win32_dialogs.h"
 #include "tests/win32_app/main_window_fixture.h"
 
 // These need the types windows.h defines.
@@ -30,7 +31,43 @@ void Press(HWND dialog, int id) {
     PumpMessages();
 }
 
+// A key as the message loop gets it, the modeless dialogs' handling first. F10 comes as a
+// system key, as Windows sends it.
+void PressDialogKey(const app::Win32MainWindow& window, HWND target, int virtualKey) {
+    MSG message{};
+    message.hwnd = target;
+    message.message = virtualKey == VK_F10 ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    message.wParam = static_cast<WPARAM>(virtualKey);
+    message.lParam = 1;
+    app::ProcessMessage(window, message, &app::Win32Dialogs::PreTranslateMessage);
+    PumpMessages();
+}
+
 using TrialRunWindowTest = MainWindowTest;
+
+// F11 steps and F10 steps over from any control of the window.
+TEST_F(TrialRunWindowTest, F11AndF10StepFromAnyControl) {
+    Editor().SetText("nop\r\nnop\r\nnop\r\nret\r\n");
+    PressKey(VK_F5);
+    HWND dialog = window->TrialRunWindow();
+    ASSERT_NE(dialog, nullptr);
+    const struct {
+        int key;
+        int control;
+        int line;  // the next instruction's line after the key
+    } cases[] = {{VK_F11, IDC_TRIAL_COUNT, 2}, {VK_F10, IDC_TRIAL_REPORT, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        SetDlgItemTextW(dialog, IDC_TRIAL_REPORT, L"");
+        PressDialogKey(*window, GetDlgItem(dialog, c.control), c.key);
+        if (emulator::EmulatorAvailable()) {
+            EXPECT_EQ(window->Logic().Trial().ExecutionLine(), c.line);
+        } else {  // the step was asked for: the window says why nothing ran
+            EXPECT_EQ(ControlText(dialog, IDC_TRIAL_REPORT),
+                      app::WideFromUtf8(emulator::UnavailableMessage()));
+        }
+    }
+}
 
 TEST_F(TrialRunWindowTest, F5OpensTheWindowAndRunAnswersInTheReport) {
     Editor().SetText(
