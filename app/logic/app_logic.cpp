@@ -47,7 +47,10 @@ AppLogic::AppLogic(const AppParts& parts)
                              [this](const std::string& chosen) { RememberFolderOf(chosen); });
     m_search.SetEditorChangedHandler([this] { UpdateStatus(); });
     m_editor.onCaretMoved = [this] { UpdateStatus(); };
-    m_editor.onTextChanged = [this] { CheckWhenIdle(); };
+    m_editor.onTextChanged = [this] {
+        ShowTextLength();
+        CheckWhenIdle();
+    };
     m_editor.onContextMenuRequested = [this] { ShowContextMenu(); };
     m_editor.onCharactersLost = [this](int count) { ReportCharactersLost(count); };
 }
@@ -262,7 +265,7 @@ void AppLogic::UpdateStatus() {
     if (!m_remarkPassing) ShowCheckRemark(caret.line);
     SetStatus(kLinePanel, "行:" + std::to_string(caret.line));
     SetStatus(kColumnPanel, "列:" + std::to_string(caret.column));
-    SetStatus(kLengthPanel, "文件长度:" + std::to_string(m_editor.GetTextLength()));
+    ShowTextLength();
     std::string mode = m_editor.Flag(EditorFlag::OverwriteMode) ? "覆盖" : "插入";
     if (m_editor.Flag(EditorFlag::ReadOnly)) mode += "  只读";
     SetStatus(kModePanel, mode);
@@ -271,6 +274,12 @@ void AppLogic::UpdateStatus() {
     m_shell.SetToolButtonEnabled(Command::Copy, m_editor.Flag(EditorFlag::CanCopy));
     m_shell.SetToolButtonEnabled(Command::Undo, m_editor.Flag(EditorFlag::CanUndo));
     m_shell.SetToolButtonEnabled(Command::Redo, m_editor.Flag(EditorFlag::CanRedo));
+}
+
+// The caret moves before an edit's length is counted: the change itself shows the new length.
+void AppLogic::ShowTextLength() {
+    std::string text = "文件长度:" + std::to_string(m_editor.GetTextLength());
+    if (m_statusTexts[kLengthPanel] != text) SetStatus(kLengthPanel, text);
 }
 
 void AppLogic::ShowStatusMessage(const std::string& text) {

@@ -145,6 +145,7 @@ private:
     // The background check: the text changed, a new document or file replaced it, a run's
     // result arrived, the first panel's text for the caret's line (from 0).
     void CheckWhenIdle();
+    void ShowTextLength();
     void DocumentReplaced();
     void ShowCheck(const nasm::QuietAssembly& run);
     void ShowCheckRemark(int caretLine);

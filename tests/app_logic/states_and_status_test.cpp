@@ -83,6 +83,15 @@ TEST_F(Logic, StatusPanelsShowCaretLengthAndMode) {
     Type("nop");
     EXPECT_EQ(shell.statusTexts[app::kLinePanel], "行:1");
     EXPECT_EQ(shell.statusTexts[app::kColumnPanel], "列:3");
+    // The length follows each key at once, though the caret moves before the text is counted.
+    const auto lengthShown = [&] {
+        return shell.statusTexts[app::kLengthPanel] ==
+               "文件长度:" + std::to_string(Editor().GetTextLength());
+    };
+    EXPECT_TRUE(lengthShown()) << shell.statusTexts[app::kLengthPanel];
+    host->PressKey(unit, platform::VK_BACK);
+    EXPECT_TRUE(lengthShown()) << shell.statusTexts[app::kLengthPanel];
+    Type("p");
     Editor().GoToPosition(0, 4);
     EXPECT_EQ(shell.statusTexts[app::kLinePanel], "行:0");
     EXPECT_EQ(shell.statusTexts[app::kColumnPanel], "列:4");
