@@ -134,9 +134,9 @@ void Win32MainWindow::SetToolButtonEnabled(Command command, bool enabled) {
 }
 
 void Win32MainWindow::CreateStatusBar() {
-    m_statusBar =
-        CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0,
-                        0, 0, m_hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
+    m_statusBar = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr,
+                                  WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP | SBARS_TOOLTIPS, 0, 0, 0,
+                                  0, m_hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
     static const wchar_t* const kDesignTexts[kStatusPanels] = {L"", L"行:", L"列:", L"文档长度:",
                                                                L""};
     RECT client{};
@@ -166,8 +166,11 @@ void Win32MainWindow::SetStatusPanelEdges(int clientWidth) {
 }
 
 void Win32MainWindow::SetStatusText(StatusPanel panel, const std::string& text) {
-    SendMessageW(m_statusBar, SB_SETTEXTW, panel,
-                 reinterpret_cast<LPARAM>(WideFromUtf8(text).c_str()));
+    const std::wstring wide = WideFromUtf8(text);
+    SendMessageW(m_statusBar, SB_SETTEXTW, panel, reinterpret_cast<LPARAM>(wide.c_str()));
+    // A remark may be longer than its panel: the tip shows it whole when it is cut.
+    if (panel == kRemarkPanel)
+        SendMessageW(m_statusBar, SB_SETTIPTEXTW, panel, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 std::wstring Win32MainWindow::StatusPanelText(int panel) const {

@@ -9,6 +9,9 @@
 #include "app/win32/win32_live_check_shell.h"
 #include "tests/win32_app/main_window_fixture.h"
 
+// These need the types windows.h defines.
+#include <commctrl.h>
+
 namespace win32apptest {
 namespace {
 
@@ -82,6 +85,11 @@ TEST_F(LiveCheckWindow, TypingAnErrorMarksItsLineAndFixingItShowsTheSize) {
     EXPECT_EQ(window->StatusPanelText(0).rfind(L"错误: ", 0), 0u)
         << app::Utf8FromWide(window->StatusPanelText(0)) << " / "
         << logic.StatusText(app::kRemarkPanel) << " / caret line " << Caret().line;
+    // The message is longer than its panel: the panel's tip has it whole.
+    wchar_t tip[512] = {};
+    SendMessageW(window->StatusBar(), SB_GETTIPTEXTW, MAKEWPARAM(0, 512),
+                 reinterpret_cast<LPARAM>(tip));
+    EXPECT_EQ(std::wstring(tip), window->StatusPanelText(0));
     Type(" 1");
     ASSERT_TRUE(PumpUntil([&] { return logic.LastCheck().marks.empty(); }));
     EXPECT_EQ(window->StatusPanelText(0), L"机器码: 6 字节");
