@@ -154,6 +154,9 @@ TEST_F(LiveLogic, AnImportClearsWhatTheOldTextShowedAndChecksTheNewOne) {
     Editor().SetFlag(EditorFlag::Modified, false);
     dialogs.QueueImport(std::string("55 C3"));
     ASSERT_TRUE(logic->RunMenuId(static_cast<int>(Command::ImportStatements)));
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    ASSERT_NE(dialogs.Messages()[0].text.find("完全相同"), std::string::npos)
+        << dialogs.Messages()[0].text;
     EXPECT_TRUE(recorder->marks.empty());
     EXPECT_EQ(Remark(), "");
     ASSERT_TRUE(CheckNowAfterRelease());
