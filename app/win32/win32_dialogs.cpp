@@ -23,11 +23,19 @@ std::vector<Modeless>& ModelessWindows() {
     return windows;
 }
 
+// A handle may come back for a new window before the old entry was dropped: the entry then
+// takes the new window's keys.
 void Remember(HWND window, HACCEL keys = nullptr) {
+    if (window == nullptr) return;
     auto& windows = ModelessWindows();
-    const auto known = [window](const Modeless& entry) { return entry.window == window; };
-    if (window != nullptr && std::none_of(windows.begin(), windows.end(), known))
+    const auto known =
+        std::find_if(windows.begin(), windows.end(),
+                     [window](const Modeless& entry) { return entry.window == window; });
+    if (known != windows.end()) {
+        known->keys = keys;
+    } else {
         windows.push_back({window, keys});
+    }
 }
 
 }  // namespace
