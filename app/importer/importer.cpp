@@ -2,9 +2,6 @@
 // bytes differ into `db` until the bytes are exact.
 #include "app/importer/importer.h"
 
-#include <algorithm>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "app/importer/disassembly.h"
@@ -27,35 +24,10 @@ bool CoversAllBytes(const std::vector<DisassembledItem>& items, size_t size) {
     return next == size;
 }
 
-// The bytes each source line assembled to, taken from the binary between the line's offset
-// and the next line's: the listing's own hex shows a branch to a number as its target in
-// parentheses, not as the displacement the binary holds.
-class MadeBytes {
-public:
-    explicit MadeBytes(const nasm::QuietAssembly& assembly) : m_binary(assembly.binary) {
-        for (const nasm::LineBytes& line : assembly.listing.Lines())
-            m_starts.emplace_back(line.offset, line.line);
-        std::sort(m_starts.begin(), m_starts.end());
-        for (size_t i = 0; i < m_starts.size(); ++i) {
-            const size_t end = i + 1 < m_starts.size() ? m_starts[i + 1].first : m_binary.size();
-            m_spans[m_starts[i].second] = {m_starts[i].first, end};
-        }
-    }
-
-    std::vector<uint8_t> OfLine(int line) const {
-        auto span = m_spans.find(line);
-        if (span == m_spans.end()) return {};
-        const size_t begin = std::min(span->second.first, m_binary.size());
-        const size_t end = std::min(std::max(span->second.second, begin), m_binary.size());
-        return std::vector<uint8_t>(m_binary.begin() + static_cast<std::ptrdiff_t>(begin),
-                                    m_binary.begin() + static_cast<std::ptrdiff_t>(end));
-    }
-
-private:
-    const std::vector<uint8_t>& m_binary;
-    std::vector<std::pair<size_t, int>> m_starts;  // offset, line
-    std::unordered_map<int, std::pair<size_t, size_t>> m_spans;
-};
+std::vector<uint8_t> BytesOfLine(const nasm::QuietAssembly& assembly, int line) {
+    const nasm::LineBytes* bytes = assembly.listing.ForLine(line);
+    return bytes ? bytes->bytes : std::vector<uint8_t>();
+}
 
 // Turns into db the instructions on lines the assembler refused; false when an error names no
 // instruction line (nothing to fix).
@@ -87,10 +59,9 @@ bool FixDifferingLines(ImportSource& source, const RenderedSource& rendered,
                        const nasm::QuietAssembly& assembly) {
     std::vector<size_t> otherLength, otherBytes;
     bool labelsMoved = false;
-    const MadeBytes madeBytes(assembly);
     for (size_t i = 0; i < source.lines.size(); ++i) {
         const ImportLine& line = source.lines[i];
-        std::vector<uint8_t> made = madeBytes.OfLine(rendered.lineOfItem[i]);
+        std::vector<uint8_t> made = BytesOfLine(assembly, rendered.lineOfItem[i]);
         if (made.size() != line.bytes.size()) {
             otherLength.push_back(i);
             labelsMoved = true;
