@@ -15,11 +15,11 @@
 #include "app/logic/component_editor.h"
 #include "app/logic/component_language.h"
 #include "app/logic/scripted_dialogs.h"
-#include "app/logic/unit_host.h"
 #include "app/nasm/quiet_assembly.h"
 #include "app/nasm/wait_loop.h"
 #include "bench/bench_timing.h"
 #include "editor/component/test_host.h"
+#include "tests/app_logic/headless_unit_host.h"
 
 namespace {
 
@@ -49,30 +49,6 @@ std::string MakeSource(int lines, int faulty) {
     }
     return text;
 }
-
-class BenchUnitHost final : public app::UnitHost {
-public:
-    explicit BenchUnitHost(ComponentTestHost& host) : m_host(host) {}
-    HostValue CallMethod(int unit, int number, std::vector<HostValue> args) override {
-        return m_host.CallMethod(unit, number, std::move(args));
-    }
-    HostValue ReadProperty(int unit, int index) override {
-        return m_host.ReadProperty(unit, index);
-    }
-    void WriteProperty(int unit, int index, const HostValue& value) override {
-        m_host.WriteProperty(unit, index, value);
-    }
-    CKivCodeEditorWnd* Unit(int unit) override { return m_host.Unit(unit); }
-    void Focus(int unit) override { m_host.FocusIn(unit); }
-    int NewLanguage() override { return m_host.NewLanguage(); }
-    HostValue CallRecordMethod(int record, int number, std::vector<HostValue> args) override {
-        return m_host.CallRecordMethod(record, number, std::move(args));
-    }
-    void DeleteLanguage(int record) override { m_host.DeleteLanguage(record); }
-
-private:
-    ComponentTestHost& m_host;
-};
 
 // A window that shows nothing.
 class QuietShell final : public app::AppShell {
@@ -171,7 +147,7 @@ int main(int argc, char** argv) {
     const std::string source = MakeSource(lines, faulty);
 
     std::unique_ptr<ComponentTestHost> host = ComponentTestHost::Create();
-    BenchUnitHost unitHost(*host);
+    logictest::HeadlessUnitHost unitHost(*host);
     const int unit = host->CreateUnit(app::DesignData(app::EditorDesign()), 800, 600, false);
     app::ComponentLanguage language(unitHost);
     TimedEditor editor(unitHost, unit);

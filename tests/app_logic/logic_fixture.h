@@ -21,10 +21,10 @@
 #include "app/logic/component_language.h"
 #include "app/logic/file_paths.h"
 #include "app/logic/scripted_dialogs.h"
-#include "app/logic/unit_host.h"
 #include "app/nasm/wait_loop.h"
 #include "editor/component/test_host.h"
 #include "platform/utf8_path.h"
+#include "tests/app_logic/headless_unit_host.h"
 
 namespace logictest {
 
@@ -66,38 +66,6 @@ public:
 
 private:
     std::filesystem::path m_path;
-};
-
-// The logic's unit host over the headless test host; events reach the editor as a program's
-// handler would deliver them.
-class TestUnitHost final : public app::UnitHost {
-public:
-    explicit TestUnitHost(ComponentTestHost& host) : m_host(host) {}
-
-    HostValue CallMethod(int unit, int number, std::vector<HostValue> args) override {
-        return m_host.CallMethod(unit, number, std::move(args));
-    }
-    HostValue ReadProperty(int unit, int index) override {
-        return m_host.ReadProperty(unit, index);
-    }
-    void WriteProperty(int unit, int index, const HostValue& value) override {
-        m_host.WriteProperty(unit, index, value);
-    }
-    CKivCodeEditorWnd* Unit(int unit) override { return m_host.Unit(unit); }
-    // While another window of the program is active (the Replace window), the main window's
-    // editor cannot take the focus.
-    void Focus(int unit) override {
-        if (mainWindowActive) m_host.FocusIn(unit);
-    }
-    bool mainWindowActive = true;
-    int NewLanguage() override { return m_host.NewLanguage(); }
-    HostValue CallRecordMethod(int record, int number, std::vector<HostValue> args) override {
-        return m_host.CallRecordMethod(record, number, std::move(args));
-    }
-    void DeleteLanguage(int record) override { m_host.DeleteLanguage(record); }
-
-private:
-    ComponentTestHost& m_host;
 };
 
 // Records everything the logic asks of a shell; a test may act as the user in the windows.
@@ -187,7 +155,7 @@ public:
 // One editor unit (wide enough to wrap), its language, the logic started without settings.
 struct Logic : ::testing::Test {
     std::unique_ptr<ComponentTestHost> host = ComponentTestHost::Create();
-    TestUnitHost unitHost{*host};
+    HeadlessUnitHost unitHost{*host};
     TempFolder folder;
     FakeShell shell;
     FakeBuildWindows buildWindows;
